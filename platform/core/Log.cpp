@@ -1,0 +1,143 @@
+#include "platform/core/Log.h"
+
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace hh {
+
+namespace {
+
+std::optional<std::string_view> AnsiForColour(std::string_view name) {
+    static const std::pair<std::string_view, std::string_view> colours[] = {
+        {"red", "\x1b[31m"},     {"green", "\x1b[32m"}, {"yellow", "\x1b[33m"}, {"blue", "\x1b[34m"},
+        {"magenta", "\x1b[35m"}, {"cyan", "\x1b[36m"},  {"white", "\x1b[37m"},  {"black", "\x1b[30m"},
+        {"orange", "\x1b[38;5;208m"}, {"grey", "\x1b[90m"}, {"gray", "\x1b[90m"},
+    };
+    for (const auto& [key, code] : colours) {
+        if (key == name) return code;
+    }
+    return std::nullopt;
+}
+
+// Walks the message once, replacing each known tag by what `emit` returns for it.
+template <class Emit>
+std::string RewriteMarkup(std::string_view message, Emit&& emit) {
+    std::string out;
+    out.reserve(message.size());
+    size_t i = 0;
+    while (i < message.size()) {
+        if (message[i] == '<') {
+            size_t close = message.find('>', i);
+            if (close != std::string_view::npos) {
+                std::string_view tag = message.substr(i + 1, close - i - 1);
+                if (auto replacement = emit(tag)) {
+                    out += *replacement;
+                    i = close + 1;
+                    continue;
+                }
+            }
+        }
+        out += message[i++];
+    }
+    return out;
+}
+
+std::optional<std::string> AnsiFor(std::string_view tag) {
+    if (tag == "/color" || tag == "/b") return std::string("\x1b[0m");
+    if (tag == "b") return std::string("\x1b[1m");
+    if (tag.starts_with("color=")) {
+        std::string_view name = tag.substr(6);
+        if (!name.empty() && name.front() == '#') return std::string("\x1b[35m");
+        if (auto code = AnsiForColour(name)) return std::string(*code);
+        return std::string();
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> NothingFor(std::string_view tag) {
+    if (tag == "/color" || tag == "/b" || tag == "b" || tag.starts_with("color=")) return std::string();
+    return std::nullopt;
+}
+
+struct LogState {
+    bool console = true;
+    std::shared_ptr<spdlog::logger> file;
+    std::vector<LogCapture*> captures;
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+}  // namespace
+
+std::string StripMarkup(std::string_view message) { return RewriteMarkup(message, NothingFor); }
+
+std::string MarkupToAnsi(std::string_view message) { return RewriteMarkup(message, AnsiFor); }
+
+void Debug::Log(std::string_view message) { Write(LogLevel::Info, message); }
+void Debug::LogWarning(std::string_view message) { Write(LogLevel::Warning, message); }
+void Debug::LogError(std::string_view message) { Write(LogLevel::Error, message); }
+
+void Debug::Write(LogLevel level, std::string_view message) {
+    LogState& state = State();
+    std::string plain = StripMarkup(message);
+    for (LogCapture* capture : state.captures) capture->lines.push_back({level, plain});
+    if (state.file) {
+        auto spdLevel = level == LogLevel::Error     ? spdlog::level::err
+                        : level == LogLevel::Warning ? spdlog::level::warn
+                                                     : spdlog::level::info;
+        state.file->log(spdLevel, "{}", plain);
+        state.file->flush();
+    }
+    if (!state.console) return;
+    std::string_view prefix = level == LogLevel::Error     ? "\x1b[31m[error]\x1b[0m "
+                              : level == LogLevel::Warning ? "\x1b[33m[warning]\x1b[0m "
+                                                           : "";
+    std::string line = fmt::format("{}{}\x1b[0m\n", prefix, MarkupToAnsi(message));
+    std::fwrite(line.data(), 1, line.size(), level == LogLevel::Info ? stdout : stderr);
+}
+
+void Debug::SetLogFile(const std::string& path) {
+    LogState& state = State();
+    state.file.reset();
+    if (path.empty()) return;
+    try {
+        state.file = spdlog::basic_logger_st("hh-file-" + path, path, true);
+        spdlog::drop("hh-file-" + path);
+        state.file->set_pattern("%Y-%m-%d %H:%M:%S.%e %l %v");
+    } catch (const spdlog::spdlog_ex& e) {
+        LogError("Log file {} could not be opened: {}", path, e.what());
+    }
+}
+
+void Debug::SetConsoleEnabled(bool enabled) { State().console = enabled; }
+
+LogCapture::LogCapture() { State().captures.push_back(this); }
+
+LogCapture::~LogCapture() { std::erase(State().captures, this); }
+
+std::vector<std::string> LogCapture::Errors() const {
+    std::vector<std::string> errors;
+    for (const Line& line : lines) {
+        if (line.level == LogLevel::Error) errors.push_back(line.text);
+    }
+    return errors;
+}
+
+bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+
+size_t LogCapture::Count(std::string_view fragment) const {
+    return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const Line& line) {
+        return line.text.find(fragment) != std::string::npos;
+    }));
+}
+
+}  // namespace hh

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <typeinfo>
+
+#include "platform/core/Object.h"
+
+namespace hh {
+
+// Raised when code uses a reference the scene should have filled; the engine catches it at the
+// callback boundary, logs one line and goes on with the next callback.
+class MissingReferenceError : public std::runtime_error {
+public:
+    explicit MissingReferenceError(const std::string& what) : std::runtime_error(what) {}
+};
+
+std::string DemangledName(const std::type_info& type);
+
+// The handle every stored reference uses: reads as empty once its target is destroyed.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}  // NOLINT(google-explicit-constructor)
+    Ref(T* target) : ptr(target) {  // NOLINT(google-explicit-constructor)
+        if (target) life = static_cast<const Object*>(target)->Life();
+    }
+    Ref(T& target) : Ref(&target) {}  // NOLINT(google-explicit-constructor)
+    template <class U>
+        requires std::is_convertible_v<U*, T*>
+    Ref(const Ref<U>& other) : Ref(other.Get()) {}  // NOLINT(google-explicit-constructor)
+
+    // The target, or null when it was never set or has been destroyed.
+    T* Get() const { return life && life->alive ? ptr : nullptr; }
+    explicit operator bool() const { return Get() != nullptr; }
+
+    T* operator->() const { return &Require(); }
+    T& operator*() const { return Require(); }
+
+    // The target, or a MissingReferenceError naming the type.
+    T& Require() const {
+        T* target = Get();
+        if (!target) throw MissingReferenceError("missing reference to " + DemangledName(typeid(T)));
+        return *target;
+    }
+
+    void Reset() {
+        ptr = nullptr;
+        life.reset();
+    }
+
+    friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
+    friend bool operator==(const Ref& a, std::nullptr_t) { return a.Get() == nullptr; }
+    friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
+
+private:
+    T* ptr = nullptr;
+    std::shared_ptr<Liveness> life;
+};
+
+}  // namespace hh
