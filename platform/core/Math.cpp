@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtx/quaternion.hpp>
+
 namespace hh {
 
 Color Color::Lerp(const Color& a, const Color& b, float t) {
