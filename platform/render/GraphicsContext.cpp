@@ -23,7 +23,8 @@ std::unique_ptr<GraphicsContext> GraphicsContext::Create(const Settings& setting
         return nullptr;
     }
     bool es = settings.api == Api::OpenGLES30;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -66,7 +67,9 @@ void GraphicsContext::RefreshSize() {
     Screen::height = h > 0 ? h : settings.height;
 }
 
-void GraphicsContext::Present() { SDL_GL_SwapWindow(window); }
+void GraphicsContext::Present() {
+    SDL_GL_SwapWindow(window);
+}
 
 std::string GraphicsContext::ShaderHeader() const {
     return IsES() ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
