@@ -27,7 +27,7 @@ std::string DefaultDataFolder() {
 }
 
 void PrintScene(const Scene& scene) {
-    Debug::Log("Active scene '{}' (build index {}):", scene.name, scene.buildIndex);
+    Debug::Log("Scene '{}' (build index {}):", scene.name, scene.buildIndex);
     for (GameObject* root : scene.GetRootGameObjects()) {
         Debug::Log("  {} ({} components, {} children{})", root->name, root->Components().size(),
                    root->transform().ChildCount(), root->ActiveSelf() ? "" : ", inactive");
@@ -55,6 +55,7 @@ int Host::Run(int argc, char** argv, const GameDefinition& game) {
     }
     Loop(engine);
     PrintScene(engine.ActiveScene());
+    PrintScene(engine.PersistentScene());
     PlayerPrefs::Close();
     return 0;
 }

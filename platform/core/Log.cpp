@@ -111,7 +111,8 @@ void Debug::Write(LogLevel level, std::string_view message) {
     std::string_view prefix = level == LogLevel::Error     ? "\x1b[31m[error]\x1b[0m "
                               : level == LogLevel::Warning ? "\x1b[33m[warning]\x1b[0m "
                                                            : "";
-    std::string line = fmt::format("{}{}\x1b[0m\n", prefix, MarkupToAnsi(message));
+    std::string body = MarkupToAnsi(message);
+    std::string line = fmt::format("{}{}{}\n", prefix, body, body.size() == message.size() ? "" : "\x1b[0m");
     std::fwrite(line.data(), 1, line.size(), level == LogLevel::Info ? stdout : stderr);
 }
 
