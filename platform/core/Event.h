@@ -10,7 +10,8 @@ namespace hh {
 void ReportListenerFailure(const std::exception& error);
 
 // A list of callbacks raised in subscription order. A listener added or removed while the event
-// is being raised takes effect after that raise; a listener that throws is logged and skipped.
+// is being raised takes effect after that raise (as with a copied invocation list); a listener
+// that throws is logged and the rest still run.
 template <class... Args>
 class Event {
 public:
@@ -19,7 +20,7 @@ public:
 
     Id AddListener(Listener listener) {
         Id id = ++lastId;
-        (raising > 0 ? pending : listeners).push_back({id, std::move(listener), false});
+        (raising > 0 ? pending : listeners).push_back({id, std::move(listener), false, false});
         return id;
     }
     Id operator+=(Listener listener) { return AddListener(std::move(listener)); }
@@ -27,14 +28,14 @@ public:
     void RemoveListener(Id id) {
         for (auto* list : {&listeners, &pending}) {
             for (auto& entry : *list) {
-                if (entry.id == id) entry.removed = true;
+                if (entry.id == id) (raising > 0 ? entry.removeAfterRaise : entry.removed) = true;
             }
         }
         if (raising == 0) Compact();
     }
 
     void RemoveAllListeners() {
-        for (auto& entry : listeners) entry.removed = true;
+        for (auto& entry : listeners) (raising > 0 ? entry.removeAfterRaise : entry.removed) = true;
         pending.clear();
         if (raising == 0) Compact();
     }
@@ -55,7 +56,7 @@ public:
     size_t ListenerCount() const {
         size_t count = 0;
         for (auto* list : {&listeners, &pending}) {
-            for (const auto& entry : *list) count += entry.removed ? 0 : 1;
+            for (const auto& entry : *list) count += entry.removed || entry.removeAfterRaise ? 0 : 1;
         }
         return count;
     }
@@ -65,12 +66,13 @@ private:
         Id id;
         Listener fn;
         bool removed;
+        bool removeAfterRaise;
     };
 
     void Compact() {
         for (auto& entry : pending) listeners.push_back(std::move(entry));
         pending.clear();
-        std::erase_if(listeners, [](const Entry& entry) { return entry.removed; });
+        std::erase_if(listeners, [](const Entry& entry) { return entry.removed || entry.removeAfterRaise; });
     }
 
     std::vector<Entry> listeners;

@@ -15,9 +15,9 @@ namespace {
 
 std::optional<std::string_view> AnsiForColour(std::string_view name) {
     static const std::pair<std::string_view, std::string_view> colours[] = {
-        {"red", "\x1b[31m"},     {"green", "\x1b[32m"}, {"yellow", "\x1b[33m"}, {"blue", "\x1b[34m"},
-        {"magenta", "\x1b[35m"}, {"cyan", "\x1b[36m"},  {"white", "\x1b[37m"},  {"black", "\x1b[30m"},
-        {"orange", "\x1b[38;5;208m"}, {"grey", "\x1b[90m"}, {"gray", "\x1b[90m"},
+        {"red", "\x1b[31m"},          {"green", "\x1b[32m"}, {"yellow", "\x1b[33m"}, {"blue", "\x1b[34m"},
+        {"magenta", "\x1b[35m"},      {"cyan", "\x1b[36m"},  {"white", "\x1b[37m"},  {"black", "\x1b[30m"},
+        {"orange", "\x1b[38;5;208m"}, {"grey", "\x1b[90m"},  {"gray", "\x1b[90m"},
     };
     for (const auto& [key, code] : colours) {
         if (key == name) return code;
@@ -78,13 +78,23 @@ LogState& State() {
 
 }  // namespace
 
-std::string StripMarkup(std::string_view message) { return RewriteMarkup(message, NothingFor); }
+std::string StripMarkup(std::string_view message) {
+    return RewriteMarkup(message, NothingFor);
+}
 
-std::string MarkupToAnsi(std::string_view message) { return RewriteMarkup(message, AnsiFor); }
+std::string MarkupToAnsi(std::string_view message) {
+    return RewriteMarkup(message, AnsiFor);
+}
 
-void Debug::Log(std::string_view message) { Write(LogLevel::Info, message); }
-void Debug::LogWarning(std::string_view message) { Write(LogLevel::Warning, message); }
-void Debug::LogError(std::string_view message) { Write(LogLevel::Error, message); }
+void Debug::Log(std::string_view message) {
+    Write(LogLevel::Info, message);
+}
+void Debug::LogWarning(std::string_view message) {
+    Write(LogLevel::Warning, message);
+}
+void Debug::LogError(std::string_view message) {
+    Write(LogLevel::Error, message);
+}
 
 void Debug::Write(LogLevel level, std::string_view message) {
     LogState& state = State();
@@ -101,7 +111,8 @@ void Debug::Write(LogLevel level, std::string_view message) {
     std::string_view prefix = level == LogLevel::Error     ? "\x1b[31m[error]\x1b[0m "
                               : level == LogLevel::Warning ? "\x1b[33m[warning]\x1b[0m "
                                                            : "";
-    std::string line = fmt::format("{}{}\x1b[0m\n", prefix, MarkupToAnsi(message));
+    std::string body = MarkupToAnsi(message);
+    std::string line = fmt::format("{}{}{}\n", prefix, body, body.size() == message.size() ? "" : "\x1b[0m");
     std::fwrite(line.data(), 1, line.size(), level == LogLevel::Info ? stdout : stderr);
 }
 
@@ -118,11 +129,17 @@ void Debug::SetLogFile(const std::string& path) {
     }
 }
 
-void Debug::SetConsoleEnabled(bool enabled) { State().console = enabled; }
+void Debug::SetConsoleEnabled(bool enabled) {
+    State().console = enabled;
+}
 
-LogCapture::LogCapture() { State().captures.push_back(this); }
+LogCapture::LogCapture() {
+    State().captures.push_back(this);
+}
 
-LogCapture::~LogCapture() { std::erase(State().captures, this); }
+LogCapture::~LogCapture() {
+    std::erase(State().captures, this);
+}
 
 std::vector<std::string> LogCapture::Errors() const {
     std::vector<std::string> errors;
@@ -132,7 +149,9 @@ std::vector<std::string> LogCapture::Errors() const {
     return errors;
 }
 
-bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+bool LogCapture::Contains(std::string_view fragment) const {
+    return Count(fragment) > 0;
+}
 
 size_t LogCapture::Count(std::string_view fragment) const {
     return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const Line& line) {

@@ -58,7 +58,9 @@ inline const Vector3 Right{1, 0, 0};
 
 // Rotation from Euler angles in degrees, applied Z, X, Y.
 Quaternion Euler(const Vector3& degrees);
-inline Quaternion Euler(float x, float y, float z) { return Euler(Vector3(x, y, z)); }
+inline Quaternion Euler(float x, float y, float z) {
+    return Euler(Vector3(x, y, z));
+}
 // Euler angles in degrees, each in [0, 360), that Euler() maps back to the rotation.
 Vector3 ToEuler(const Quaternion& rotation);
 // Rotation whose +Z is `forward` and whose +Y leans toward `up`; right = up x forward.

@@ -24,14 +24,14 @@ template <class T>
 class Ref {
 public:
     Ref() = default;
-    Ref(std::nullptr_t) {}  // NOLINT(google-explicit-constructor)
+    Ref(std::nullptr_t) {}          // NOLINT(google-explicit-constructor)
     Ref(T* target) : ptr(target) {  // NOLINT(google-explicit-constructor)
         if (target) life = static_cast<const Object*>(target)->Life();
     }
     Ref(T& target) : Ref(&target) {}  // NOLINT(google-explicit-constructor)
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}  // NOLINT(google-explicit-constructor)
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : Ref(other.Get()) {}  // NOLINT(google-explicit-constructor)
 
     // The target, or null when it was never set or has been destroyed.
     T* Get() const { return life && life->alive ? ptr : nullptr; }

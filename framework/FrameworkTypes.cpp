@@ -1,0 +1,28 @@
+#include "framework/FrameworkTypes.h"
+
+#include "framework/BrovintelPersistentRoot.h"
+#include "framework/BrovintelSdkEvents.h"
+#include "framework/ComponentX.h"
+#include "framework/FxService.h"
+#include "framework/GameFlowService.h"
+#include "framework/GameSettings.h"
+#include "framework/PlayerService.h"
+#include "framework/SaveData.h"
+#include "framework/UIService.h"
+#include "framework/Utils.h"
+#include "framework/VfxManager.h"
+#include "platform/core/TypeRegistry.h"
+
+void RegisterFrameworkTypes(hh::TypeRegistry& registry) {
+    registry.Add<GameFlowService>("GameFlowService");
+    registry.Add<PlayerService>("PlayerService");
+    registry.Add<UIService>("UIService");
+    registry.Add<FxService>("FxService");
+    registry.Add<VfxManager>("VfxManager");
+    registry.Add<GameSettings>("GameSettings");
+    registry.Add<BrovintelPersistentRoot>("BrovintelPersistentRoot");
+    registry.Add<BrovintelSdkEvents>("BrovintelSdkEvents");
+    registry.Add<SaveData>("SaveData");
+    registry.Add<Utils>("Utils");
+    registry.Add<ComponentX>("ComponentX");
+}

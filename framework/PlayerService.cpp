@@ -1,0 +1,7 @@
+#include "framework/PlayerService.h"
+
+#include "framework/InstanceSlot.h"
+
+void PlayerService::Awake() {
+    RegisterInstance(Instance, *this);
+}

@@ -1,0 +1,27 @@
+#include "framework/SaveData.h"
+
+#include "platform/prefs/PlayerPrefs.h"
+
+int SaveData::GetLevel() const {
+    return hh::PlayerPrefs::GetInt(PrefKeys::LEVEL, 0);
+}
+
+void SaveData::SetLevel(int manualLoadIndex) {
+    hh::PlayerPrefs::SetInt(PrefKeys::LEVEL, manualLoadIndex);
+}
+
+int SaveData::GetLoopNum() const {
+    return hh::PlayerPrefs::GetInt(PrefKeys::LOOPNUM, 0);
+}
+
+void SaveData::SaveLoopNum(int num) {
+    hh::PlayerPrefs::SetInt(PrefKeys::LOOPNUM, num);
+}
+
+int SaveData::GetSettingState(PrefKeys::Setting setting) const {
+    return hh::PlayerPrefs::GetInt(PrefKeys::GetSettingPrefKey(setting), 0);
+}
+
+void SaveData::SaveSettingState(PrefKeys::Setting setting, int state) {
+    hh::PlayerPrefs::SetInt(PrefKeys::GetSettingPrefKey(setting), state);
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "framework/PrefKeys.h"
+#include "framework/Singleton.h"
+
+// The game's progress and settings in the preference store; every call reads or writes it at once.
+class SaveData : public TarvuUtility::Singleton<SaveData> {
+public:
+    int GetLevel() const;
+    void SetLevel(int manualLoadIndex);
+    int GetLoopNum() const;
+    void SaveLoopNum(int num);
+    int GetSettingState(PrefKeys::Setting setting) const;
+    void SaveSettingState(PrefKeys::Setting setting, int state);
+};

@@ -1,0 +1,7 @@
+#include "framework/UIService.h"
+
+#include "framework/InstanceSlot.h"
+
+void UIService::Awake() {
+    RegisterInstance(Instance, *this);
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/Scene.h"
+
+// The scenes of the game in build order: 0 boot, 1 level selector, 2 the game scene.
+std::vector<std::shared_ptr<hh::SceneSource>> BuildList();

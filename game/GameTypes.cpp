@@ -1,0 +1,10 @@
+#include "game/GameTypes.h"
+
+#include "framework/FrameworkTypes.h"
+#include "platform/app/EngineTypes.h"
+#include "platform/core/TypeRegistry.h"
+
+void RegisterGameTypes() {
+    hh::RegisterEngineTypes();
+    RegisterFrameworkTypes(hh::TypeRegistry::Global());
+}

@@ -1,0 +1,11 @@
+#include "game/BuildList.h"
+#include "game/GameTypes.h"
+#include "platform/app/Host.h"
+
+int main(int argc, char** argv) {
+    hh::GameDefinition game;
+    game.registerTypes = RegisterGameTypes;
+    game.buildList = BuildList;
+    hh::Host host;
+    return host.Run(argc, argv, game);
+}

@@ -1,0 +1,15 @@
+#include "platform/app/EngineTypes.h"
+
+#include "platform/core/CoreTypes.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/render/RenderTypes.h"
+
+namespace hh {
+
+void RegisterEngineTypes() {
+    TypeRegistry& registry = TypeRegistry::Global();
+    RegisterCoreTypes(registry);
+    RegisterRenderTypes(registry);
+}
+
+}  // namespace hh

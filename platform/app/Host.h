@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/app/HostOptions.h"
+#include "platform/core/Scene.h"
+
+namespace hh {
+
+class Engine;
+
+// What the game hands the host: its types, its scenes and any set-up of the running engine.
+struct GameDefinition {
+    std::function<void()> registerTypes;
+    std::function<std::vector<std::shared_ptr<SceneSource>>()> buildList;
+    std::function<void(Engine&, const HostOptions&)> configure;
+};
+
+// The program around the engine: command line, data folder, preference store, the frame loop.
+class Host {
+public:
+    int Run(int argc, char** argv, const GameDefinition& game);
+
+private:
+    bool PrepareDataFolder();
+    void Loop(Engine& engine);
+
+    HostOptions options;
+};
+
+}  // namespace hh

@@ -1,0 +1,37 @@
+#include "platform/app/HostOptions.h"
+
+#include <CLI/CLI.hpp>
+
+namespace hh {
+
+std::optional<int> HostOptions::Parse(int argc, char** argv) {
+    CLI::App app{"homeheist: carry the furniture out from under the homeowner's nose"};
+    std::string size = std::to_string(width) + "x" + std::to_string(height);
+    unsigned long long seedValue = 0;
+    app.add_flag("--headless", headless, "Render offscreen, with no window");
+    app.add_option("--frames", frames, "Stop after this many frames");
+    app.add_flag("--autoplay", autoplay, "Let the bot play");
+    app.add_option("--level", level, "Start at this level (from 1)")->check(CLI::NonNegativeNumber);
+    app.add_option("--data", dataDir, "Folder of the preference store, the events file and screenshots");
+    app.add_option("--screenshot-every", screenshotEvery, "Write a screenshot every N frames")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--out", outDir, "Folder of the screenshots (default: the data folder)");
+    auto* seedOption = app.add_option("--seed", seedValue, "Seed of the random numbers");
+    app.add_option("--size", size, "Window size, WxH")->check([](const std::string& value) {
+        int w = 0, h = 0;
+        return std::sscanf(value.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0
+                   ? std::string()
+                   : std::string("expected WxH");
+    });
+    app.add_flag("--mute", mute, "No sound");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        return app.exit(error);
+    }
+    std::sscanf(size.c_str(), "%dx%d", &width, &height);
+    if (seedOption->count() > 0) seed = seedValue;
+    return std::nullopt;
+}
+
+}  // namespace hh

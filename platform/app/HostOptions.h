@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace hh {
+
+// The command line of the game.
+struct HostOptions {
+    bool headless = false;
+    long long frames = -1;  // -1: until the window closes (headless: a few seconds)
+    bool autoplay = false;
+    int level = 0;  // 0: the stored progress decides
+    std::string dataDir;
+    int screenshotEvery = 0;
+    std::string outDir;
+    std::optional<unsigned long long> seed;
+    int width = 540;
+    int height = 960;
+    bool mute = false;
+
+    // Parses argv; on --help or an error prints and returns the exit code to use.
+    std::optional<int> Parse(int argc, char** argv);
+};
+
+}  // namespace hh

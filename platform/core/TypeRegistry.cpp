@@ -1,0 +1,55 @@
+#include "platform/core/TypeRegistry.h"
+
+#include "platform/core/Log.h"
+
+namespace hh {
+
+const MethodInfo* TypeInfo::FindMethod(std::string_view methodName) const {
+    for (const TypeInfo* info = this; info; info = info->base) {
+        for (const MethodInfo& method : info->methods) {
+            if (method.name == methodName) return &method;
+        }
+    }
+    return nullptr;
+}
+
+TypeRegistry& TypeRegistry::Global() {
+    static TypeRegistry registry;
+    return registry;
+}
+
+TypeInfo& TypeRegistry::Insert(std::string name, std::type_index type) {
+    if (auto found = byType.find(type); found != byType.end()) return *found->second;
+    if (byName.contains(name)) Debug::LogError("Component type name '{}' is registered twice", name);
+    auto info = std::make_unique<TypeInfo>();
+    info->name = std::move(name);
+    info->type = type;
+    TypeInfo* raw = info.get();
+    types.push_back(std::move(info));
+    byName[raw->name] = raw;
+    byType.emplace(type, raw);
+    return *raw;
+}
+
+const TypeInfo* TypeRegistry::Find(std::string_view name) const {
+    auto found = byName.find(std::string(name));
+    return found == byName.end() ? nullptr : found->second;
+}
+
+const TypeInfo* TypeRegistry::Find(std::type_index type) const {
+    auto found = byType.find(type);
+    return found == byType.end() ? nullptr : found->second;
+}
+
+const MethodInfo* TypeRegistry::FindMethod(const Component& component, std::string_view methodName) const {
+    const TypeInfo* info = Of(component);
+    return info ? info->FindMethod(methodName) : nullptr;
+}
+
+std::vector<const TypeInfo*> TypeRegistry::Types() const {
+    std::vector<const TypeInfo*> all;
+    for (const auto& info : types) all.push_back(info.get());
+    return all;
+}
+
+}  // namespace hh

@@ -1,0 +1,83 @@
+#include "platform/render/Camera.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Screen.h"
+
+namespace hh {
+
+namespace {
+std::vector<Ref<Camera>>& Registered() {
+    static std::vector<Ref<Camera>> cameras;
+    return cameras;
+}
+}  // namespace
+
+void Camera::OnEnable() {
+    Registered().emplace_back(this);
+}
+
+void Camera::OnDisable() {
+    std::erase_if(Registered(),
+                  [this](const Ref<Camera>& camera) { return !camera || camera.Get() == this; });
+}
+
+std::vector<Camera*> Camera::AllCameras() {
+    std::vector<Camera*> cameras;
+    for (const auto& camera : Registered()) {
+        if (camera) cameras.push_back(camera.Get());
+    }
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    return cameras;
+}
+
+Camera* Camera::Main() {
+    for (const auto& camera : Registered()) {
+        if (camera && camera->CompareTag("MainCamera") && camera->IsActiveAndEnabled()) return camera.Get();
+    }
+    return nullptr;
+}
+
+float Camera::Aspect() const {
+    return Screen::height > 0 ? static_cast<float>(Screen::width) / static_cast<float>(Screen::height) : 1.0f;
+}
+
+Matrix4 Camera::ViewMatrix() const {
+    const Transform& t = transform();
+    Matrix4 pose = glm::translate(Matrix4(1), t.Position()) * glm::mat4_cast(t.Rotation());
+    return glm::inverse(pose);
+}
+
+Matrix4 Camera::ProjectionMatrix() const {
+    // Left-handed: view space looks along +Z.
+    return glm::perspectiveLH_NO(fieldOfView * math::Deg2Rad, Aspect(), nearClipPlane, farClipPlane);
+}
+
+Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
+    Vector4 view = ViewMatrix() * Vector4(world, 1);
+    Vector4 clip = ProjectionMatrix() * view;
+    float w = std::abs(clip.w) > 1e-9f ? clip.w : 1e-9f;
+    Vector3 ndc = Vector3(clip) / w;
+    return {(ndc.x * 0.5f + 0.5f) * static_cast<float>(Screen::width),
+            (ndc.y * 0.5f + 0.5f) * static_cast<float>(Screen::height), view.z};
+}
+
+Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
+    float tanHalf = std::tan(fieldOfView * 0.5f * math::Deg2Rad);
+    float ndcX = screen.x / static_cast<float>(Screen::width) * 2.0f - 1.0f;
+    float ndcY = screen.y / static_cast<float>(Screen::height) * 2.0f - 1.0f;
+    Vector3 view(ndcX * tanHalf * Aspect() * screen.z, ndcY * tanHalf * screen.z, screen.z);
+    return Vector3(glm::inverse(ViewMatrix()) * Vector4(view, 1));
+}
+
+void Camera::ScreenPointToRay(const Vector2& screen, Vector3& origin, Vector3& direction) const {
+    origin = ScreenToWorldPoint({screen.x, screen.y, nearClipPlane});
+    direction = math::Normalized(ScreenToWorldPoint({screen.x, screen.y, farClipPlane}) - origin);
+}
+
+}  // namespace hh

@@ -1,0 +1,78 @@
+#include "platform/render/GraphicsContext.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+
+#include "platform/core/Log.h"
+#include "platform/render/Screen.h"
+
+namespace hh {
+
+bool GraphicsContext::NoDisplay() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && std::string(driver) == "offscreen") return true;
+    return !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
+}
+
+std::unique_ptr<GraphicsContext> GraphicsContext::Create(const Settings& settings) {
+    if (settings.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Debug::LogError("Video could not start: {}", SDL_GetError());
+        return nullptr;
+    }
+    bool es = settings.api == Api::OpenGLES30;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+
+    std::unique_ptr<GraphicsContext> made(new GraphicsContext(settings));
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
+    flags |= settings.offscreen || !settings.visible ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    made->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    settings.width, settings.height, flags);
+    if (!made->window) {
+        Debug::LogError("Window could not open: {}", SDL_GetError());
+        return nullptr;
+    }
+    made->context = SDL_GL_CreateContext(made->window);
+    if (!made->context) {
+        Debug::LogError("OpenGL context could not be made: {}", SDL_GetError());
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(made->window, made->context);
+    SDL_GL_SetSwapInterval(0);
+    made->RefreshSize();
+    Debug::Log("Graphics: {} on {} ({}x{}{})", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+               reinterpret_cast<const char*>(glGetString(GL_RENDERER)), Screen::width, Screen::height,
+               settings.offscreen ? ", offscreen" : "");
+    return made;
+}
+
+GraphicsContext::~GraphicsContext() {
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+}
+
+void GraphicsContext::RefreshSize() {
+    int w = settings.width, h = settings.height;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    // The offscreen driver reports no drawable size of its own.
+    Screen::width = w > 0 ? w : settings.width;
+    Screen::height = h > 0 ? h : settings.height;
+}
+
+void GraphicsContext::Present() {
+    SDL_GL_SwapWindow(window);
+}
+
+std::string GraphicsContext::ShaderHeader() const {
+    return IsES() ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+}
+
+}  // namespace hh

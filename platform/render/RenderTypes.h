@@ -1,0 +1,9 @@
+#pragma once
+
+namespace hh {
+
+class TypeRegistry;
+
+void RegisterRenderTypes(TypeRegistry& registry);
+
+}  // namespace hh

@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/Log.h"
+
+namespace hh {
+namespace {
+
+TEST(LogTest, MarkupBecomesAnsiOnTheConsoleAndIsStrippedElsewhere) {
+    struct Case {
+        const char* markup;
+        const char* ansi;
+        const char* plain;
+    };
+    const Case cases[] = {
+        {"<color=red>Id : </color> x", "\x1b[31mId : \x1b[0m x", "Id :  x"},
+        {"<b>bold</b> and <color=yellow>warm</color>", "\x1b[1mbold\x1b[0m and \x1b[33mwarm\x1b[0m",
+         "bold and warm"},
+        {"a < b and c > d", "a < b and c > d", "a < b and c > d"},
+        {"<color=unknown>x</color>", "x\x1b[0m", "x"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MarkupToAnsi(c.markup), c.ansi) << c.markup;
+        EXPECT_EQ(StripMarkup(c.markup), c.plain) << c.markup;
+    }
+}
+
+TEST(LogTest, FileAndCaptureGetPlainLinesWithTheirLevel) {
+    auto path = std::filesystem::temp_directory_path() / "homeheist-logtest.log";
+    std::filesystem::remove(path);
+    Debug::SetConsoleEnabled(false);
+    Debug::SetLogFile(path.string());
+    LogCapture capture;
+    Debug::Log("<color=green>Level {0} Started</color>", 3);
+    Debug::LogError("broken {}", "thing");
+    Debug::SetLogFile("");
+    ASSERT_EQ(capture.Lines().size(), 2u);
+    EXPECT_EQ(capture.Lines()[0].text, "Level 3 Started");
+    EXPECT_EQ(capture.Errors(), std::vector<std::string>{"broken thing"});
+    std::ifstream file(path);
+    std::stringstream content;
+    content << file.rdbuf();
+    EXPECT_NE(content.str().find("Level 3 Started"), std::string::npos);
+    EXPECT_EQ(content.str().find("<color"), std::string::npos);
+    EXPECT_NE(content.str().find("error broken thing"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace hh

@@ -1,0 +1,46 @@
+#include "tests/support/TestWorld.h"
+
+#include <cmath>
+#include <random>
+
+#include "platform/core/Application.h"
+#include "platform/core/Random.h"
+#include "platform/prefs/PlayerPrefs.h"
+
+namespace hh::test {
+
+void TestWorld::SetUp() {
+    std::random_device seed;
+    dataDir = std::filesystem::temp_directory_path() / ("homeheist-test-" + std::to_string(seed()));
+    std::filesystem::create_directories(dataDir);
+    Application::Reset();
+    Application::persistentDataPath = dataDir.string();
+    Debug::SetConsoleEnabled(std::getenv("HH_TEST_LOG") != nullptr);
+    log = std::make_unique<LogCapture>();
+    Random::InitState(1234);
+    PlayerPrefs::Open((dataDir / "prefs.sqlite").string());
+    engine = std::make_unique<Engine>();
+}
+
+void TestWorld::TearDown() {
+    engine.reset();
+    PlayerPrefs::Close();
+    log.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(dataDir, ignored);
+}
+
+void TestWorld::StepFrames(int frames) {
+    for (int i = 0; i < frames; ++i) engine->Tick(frameTime);
+}
+
+void TestWorld::StepSeconds(float seconds) {
+    StepFrames(static_cast<int>(std::ceil(seconds / frameTime - 1e-4f)));
+}
+
+void TestWorld::LoadScene(int buildIndex) {
+    engine->RequestSceneLoad(buildIndex);
+    StepFrames(1);
+}
+
+}  // namespace hh::test
