@@ -187,7 +187,10 @@ std::vector<T*> FindObjectsOfType(bool includeInactive) {
     std::vector<T*> found;
     Engine::Get().ForEachObject(
         [&](GameObject& object) {
-            for (T* component : object.GetComponents<T>()) found.push_back(component);
+            for (const auto& component : object.Components()) {
+                if (auto* typed = dynamic_cast<T*>(component.get()); typed && typed->IsAlive())
+                    found.push_back(typed);
+            }
         },
         includeInactive);
     return found;
