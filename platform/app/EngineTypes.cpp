@@ -1,6 +1,7 @@
 #include "platform/app/EngineTypes.h"
 
 #include "platform/core/CoreTypes.h"
+#include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/RenderTypes.h"
 
@@ -10,6 +11,10 @@ void RegisterEngineTypes() {
     TypeRegistry& registry = TypeRegistry::Global();
     RegisterCoreTypes(registry);
     RegisterRenderTypes(registry);
+}
+
+void AddEngineSystems(Engine& engine) {
+    (void)engine;
 }
 
 }  // namespace hh

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/app/EngineTypes.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -46,6 +47,7 @@ int Host::Run(int argc, char** argv, const GameDefinition& game) {
     PlayerPrefs::Open((std::filesystem::path(options.dataDir) / "prefs.sqlite").string());
 
     Engine engine;
+    AddEngineSystems(engine);
     if (game.registerTypes) game.registerTypes();
     engine.SetBuildList(game.buildList ? game.buildList() : std::vector<std::shared_ptr<SceneSource>>{});
     if (game.configure) game.configure(engine, options);

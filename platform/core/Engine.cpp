@@ -130,16 +130,14 @@ void Engine::EndOfFrame() {
     FlushDestroys();
 }
 
-void Engine::Guard(const Component* component, std::string_view method, const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const std::exception& error) {
-        std::string where =
-            component && component->IsAlive()
-                ? fmt::format("{} on '{}'", component->TypeName(), component->gameObject().name)
-                : std::string("a destroyed component");
-        Debug::LogError("{}.{}: {}", where, method, error.what());
+void Engine::ReportFailure(const Component* component, std::string_view method, const std::exception& error) {
+    std::string where = "Engine";
+    if (component) {
+        where = component->IsAlive()
+                    ? fmt::format("{} on '{}'", component->TypeName(), component->gameObject().name)
+                    : std::string("a destroyed component");
     }
+    Debug::LogError("{}.{}: {}", where, method, error.what());
 }
 
 GameObject* Engine::CreateGameObject(std::string name, Scene* scene) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -99,7 +100,16 @@ public:
 
     // Runs `call` as one callback: an error it throws is logged naming the component and method,
     // and the game goes on.
-    static void Guard(const Component* component, std::string_view method, const std::function<void()>& call);
+    template <class F>
+    static void Guard(const Component* component, std::string_view method, F&& call) {
+        try {
+            call();
+        } catch (const std::exception& error) {
+            ReportFailure(component, method, error);
+        }
+    }
+    static void ReportFailure(const Component* component, std::string_view method,
+                              const std::exception& error);
 
     // Engine-internal notifications from the object model.
     void ComponentAdded(Component& component, uint32_t phases);
@@ -177,7 +187,10 @@ std::vector<T*> FindObjectsOfType(bool includeInactive) {
     std::vector<T*> found;
     Engine::Get().ForEachObject(
         [&](GameObject& object) {
-            for (T* component : object.GetComponents<T>()) found.push_back(component);
+            for (const auto& component : object.Components()) {
+                if (auto* typed = dynamic_cast<T*>(component.get()); typed && typed->IsAlive())
+                    found.push_back(typed);
+            }
         },
         includeInactive);
     return found;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <random>
 
+#include "platform/app/EngineTypes.h"
 #include "platform/core/Application.h"
 #include "platform/core/Random.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -20,6 +21,7 @@ void TestWorld::SetUp() {
     Random::InitState(1234);
     PlayerPrefs::Open((dataDir / "prefs.sqlite").string());
     engine = std::make_unique<Engine>();
+    AddEngineSystems(*engine);
 }
 
 void TestWorld::TearDown() {
