@@ -41,6 +41,9 @@ public:
     void Bake(const std::vector<Bounds>& floors, const std::vector<Bounds>& obstacles,
               const NavGridSettings& settings);
 
+    // Drops the grid: nothing is walkable until the next bake, which carves the live obstacles again.
+    void Clear() { ResetGrid(); }
+
     // Carves the cells under `box`, inflated by the agent radius; returns the obstacle's id.
     int AddObstacle(const Bounds& box);
     // Frees the cells the obstacle carved; false (and a log line) for an unknown id.
