@@ -85,7 +85,8 @@ bool NavMeshAgent::IsOnNavMesh() const {
 }
 
 void NavMeshAgent::Step(NavGrid& grid, float deltaTime) {
-    if (hasTarget && grid.Version() != plannedVersion) Plan(grid);
+    bool moved = FlatDistance(FloorPosition(), placed) > kArrivalSlack;
+    if (hasTarget && (grid.Version() != plannedVersion || moved)) Plan(grid);
     if (!HasPath()) {
         Stop();
         return;
@@ -116,14 +117,16 @@ void NavMeshAgent::Step(NavGrid& grid, float deltaTime) {
         ++nextCorner;
     }
     velocity = (to - from) / deltaTime;
-    FaceTowards(to - from, deltaTime);
+    if (updateRotation) FaceTowards(to - from, deltaTime);
     transform().SetPosition(to + Vector3(0, baseOffset, 0));
+    placed = to;
 }
 
 void NavMeshAgent::Plan(NavGrid& grid) {
     Vector3 from = FloorPosition();
     grid.FindPath(from, target, path);
     plannedVersion = grid.Version();
+    placed = from;
     nextCorner = 0;
     if (path.status == NavPathStatus::Failed) {
         if (!reportedOffGrid) {

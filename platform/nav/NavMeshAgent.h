@@ -10,7 +10,8 @@ class NavGrid;
 
 // Moves its object along paths on the navigation grid: accelerates to `speed`, turns toward its
 // motion at `angularSpeed`, brakes to stop within `stoppingDistance` of the destination, and re-plans
-// whenever the grid changes. An unreachable destination takes it to the nearest reachable point.
+// whenever the grid changes or something else moves its transform. An unreachable destination takes
+// it to the nearest reachable point.
 class NavMeshAgent : public Behaviour {
 public:
     float speed = 3.5f;          // units per second
@@ -20,6 +21,7 @@ public:
     bool autoBraking = true;     // slows down so as to stop there rather than halting at once
     float baseOffset = 0;        // height of the transform above the floor
     bool isStopped = false;      // brakes and holds still while true, keeping the path
+    bool updateRotation = true;  // turns the transform toward its motion
 
     void OnEnable() override;
     void OnDisable() override;
@@ -61,6 +63,7 @@ private:
     Vector3 target{0};
     bool hasTarget = false;
     uint64_t plannedVersion = 0;
+    Vector3 placed{0};  // where the agent last put itself (floor height)
     bool reportedUnreachable = false;
     bool reportedOffGrid = false;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/nav/NavBox.h"
 #include "platform/nav/NavGrid.h"
 #include "platform/nav/NavSystem.h"
 
@@ -22,15 +23,7 @@ void NavMeshObstacle::OnDisable() {
 }
 
 Bounds NavMeshObstacle::WorldBounds() const {
-    const Matrix4& toWorld = transform().LocalToWorldMatrix();
-    Vector3 half = size * 0.5f;
-    Bounds box{Vector3(toWorld * Vector4(center, 1)), Vector3(0)};
-    for (int corner = 0; corner < 8; ++corner) {
-        Vector3 local = center + Vector3((corner & 1) ? half.x : -half.x, (corner & 2) ? half.y : -half.y,
-                                         (corner & 4) ? half.z : -half.z);
-        box.Encapsulate(Vector3(toWorld * Vector4(local, 1)));
-    }
-    return box;
+    return WorldBox(transform(), center, size);
 }
 
 void NavMeshObstacle::Sync(NavGrid& grid) {
@@ -38,13 +31,20 @@ void NavMeshObstacle::Sync(NavGrid& grid) {
         Release(grid);
         return;
     }
+    // Most obstacles stand still: the box is only recomputed when the pose or the fields changed.
+    if (carveId >= 0 && transform().ChangeStamp() == carvedStamp && center == carvedCenter &&
+        size == carvedSize) {
+        return;
+    }
     Bounds box = WorldBounds();
     if (carveId < 0) {
         carveId = grid.AddObstacle(box);
-    } else if (box.center != carvedBox.center || box.extents != carvedBox.extents) {
+    } else {
         grid.MoveObstacle(carveId, box);
     }
-    carvedBox = box;
+    carvedStamp = transform().ChangeStamp();
+    carvedCenter = center;
+    carvedSize = size;
 }
 
 void NavMeshObstacle::Release(NavGrid& grid) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
@@ -29,7 +31,9 @@ public:
 
 private:
     int carveId = -1;
-    Bounds carvedBox;
+    uint64_t carvedStamp = 0;
+    Vector3 carvedCenter{0};
+    Vector3 carvedSize{0};
 };
 
 }  // namespace hh

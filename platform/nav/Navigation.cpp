@@ -15,14 +15,6 @@ NavSystem* RequireSystem(const char* operation) {
 
 }  // namespace
 
-bool Navigation::Bake(const std::vector<Bounds>& floors, const std::vector<Bounds>& obstacles,
-                      const NavGridSettings& settings) {
-    NavSystem* system = RequireSystem("Bake");
-    if (!system) return false;
-    system->Bake(floors, obstacles, settings);
-    return system->Grid().IsBaked();
-}
-
 bool Navigation::CalculatePath(const Vector3& start, const Vector3& goal, NavPath& path) {
     path.Clear();
     NavSystem* system = RequireSystem("CalculatePath");

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <optional>
-#include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/nav/NavGrid.h"
@@ -13,9 +12,6 @@ namespace hh {
 // logs an error and reports failure.
 class Navigation {
 public:
-    // Bakes the grid from walkable floor boxes and static obstacle boxes (world space).
-    static bool Bake(const std::vector<Bounds>& floors, const std::vector<Bounds>& obstacles,
-                     const NavGridSettings& settings = {});
     // A path from `start` to `goal`; false when it fails (the start is not on the grid).
     static bool CalculatePath(const Vector3& start, const Vector3& goal, NavPath& path);
     // The walkable point nearest to `point` within `maxDistance`.

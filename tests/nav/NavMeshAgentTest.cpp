@@ -150,8 +150,8 @@ TEST_F(NavMeshAgentTest, PlansOnceTheGridIsBakedAndFollowsTheFloorHeight) {
     EXPECT_FALSE(agent->SetDestination({3, 0, 0}));
     EXPECT_TRUE(log->Contains("the grid is not baked"));
     // A stage raised 0.4 over the east half.
-    nav->Bake({test::FloorBox(-5, -5, 5, 5), Bounds::FromMinMax({0, -1, -5}, {5, 0.4f, 5})}, {},
-              NavGridSettings{});
+    SpawnSource(test::FloorBox(-5, -5, 5, 5));
+    SpawnSource(Bounds::FromMinMax({0, -1, -5}, {5, 0.4f, 5}));
     WalkUntilStill(*agent);
     EXPECT_EQ(agent->PathStatus(), NavPathStatus::Complete);
     Vector3 end = agent->transform().Position();

@@ -26,8 +26,19 @@ void NavWorld::SetUp() {
     nav = engine->GetSystem<NavSystem>();
 }
 
+NavMeshSource* NavWorld::SpawnSource(const Bounds& box, bool walkable, GameObject* parent) {
+    GameObject* object = GameObject::Create(walkable ? "floor" : "wall");
+    if (parent) object->transform().SetParent(&parent->transform(), false);
+    object->transform().SetPosition(box.center);
+    auto* source = object->AddComponent<NavMeshSource>();
+    source->size = box.Size();
+    source->walkable = walkable;
+    return source;
+}
+
 void NavWorld::BakeRoom(const std::vector<Bounds>& statics) {
-    nav->Bake({FloorBox(-5, -5, 5, 5)}, statics, NavGridSettings{});
+    SpawnSource(FloorBox(-5, -5, 5, 5));
+    for (const Bounds& box : statics) SpawnSource(box, false);
 }
 
 NavMeshAgent* NavWorld::SpawnAgent(const Vector3& position) {

@@ -6,6 +6,7 @@
 #include "platform/nav/NavGrid.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshObstacle.h"
+#include "platform/nav/NavMeshSource.h"
 #include "platform/nav/NavSystem.h"
 #include "tests/support/TestWorld.h"
 
@@ -23,6 +24,9 @@ class NavWorld : public TestWorld {
 protected:
     void SetUp() override;
 
+    // An object at the box's centre whose NavMeshSource covers the box.
+    NavMeshSource* SpawnSource(const Bounds& box, bool walkable = true, GameObject* parent = nullptr);
+    // The room's floor and the given static obstacles as sources; the grid bakes at its next use.
     void BakeRoom(const std::vector<Bounds>& statics = {});
     NavMeshAgent* SpawnAgent(const Vector3& position);
     NavMeshObstacle* SpawnObstacle(const Vector3& position, const Vector3& size);
