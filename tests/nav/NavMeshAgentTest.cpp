@@ -71,6 +71,9 @@ TEST_F(NavMeshAgentTest, AcceleratesTurnsTowardItsMotionAndBrakes) {
     BakeRoom();
     NavMeshAgent* agent = SpawnAgent({3, 0, 0});  // facing +Z; the destination lies along -X
     agent->SetDestination({-3, 0, 0});
+    NavMeshAgent* sliding = SpawnAgent({3, 0, 2});
+    sliding->updateRotation = false;
+    sliding->SetDestination({-3, 0, 2});
     StepFrames(1);
     EXPECT_NEAR(glm::length(agent->Velocity()), agent->acceleration * frameTime, 1e-3f);
     EXPECT_NEAR(agent->Velocity().x, -glm::length(agent->Velocity()), 1e-4f);
@@ -85,6 +88,8 @@ TEST_F(NavMeshAgentTest, AcceleratesTurnsTowardItsMotionAndBrakes) {
 
     WalkUntilStill(*agent);
     EXPECT_LT(Flat(agent->transform().Position(), {-3, 0, 0}), 0.01f);
+    EXPECT_LT(Flat(sliding->transform().Position(), {-3, 0, 2}), 0.01f);
+    EXPECT_EQ(sliding->transform().Forward(), math::Forward);
 }
 
 TEST_F(NavMeshAgentTest, ReroutesWhenAnObstacleInItsWayIsEnabledAndAgainWhenDisabled) {
@@ -142,6 +147,54 @@ TEST_F(NavMeshAgentTest, UnreachableDestinationStopsAtTheNearestPointAndLogsOnce
     agent->SetDestination({-3, 0, 1.1f});
     agent->SetDestination({3, 0, 1.05f});
     EXPECT_EQ(log->Count("is unreachable"), 2u);
+}
+
+TEST_F(NavMeshAgentTest, DestinationsOffTheGridEndAtTheNearestReachablePoint) {
+    BakeRoom({test::WallBox(-0.15f, -5, 0.15f, 2)});
+    struct Case {
+        const char* what;
+        Vector3 target;
+        Vector3 end;
+        NavPathStatus status;
+    };
+    const Case cases[] = {
+        {"inside the wall", {0.1f, 0, -3.1f}, {0.7f, 0, -3.1f}, NavPathStatus::Complete},
+        {"in the eroded margin", {-4.9f, 0, 3.1f}, {-4.5f, 0, 3.1f}, NavPathStatus::Complete},
+        {"far off the floor", {-3.1f, 0, 30}, {-3.1f, 0, 4.5f}, NavPathStatus::Partial},
+    };
+    for (const Case& c : cases) {
+        NavMeshAgent* agent = SpawnAgent({-3.1f, 0, -3.1f});
+        ASSERT_TRUE(agent->SetDestination(c.target)) << c.what;
+        EXPECT_EQ(agent->PathStatus(), c.status) << c.what;
+        EXPECT_LT(Flat(agent->Destination(), c.end), 0.01f) << c.what;
+        WalkUntilStill(*agent);
+        // As a patrolling enemy checks that he has arrived.
+        EXPECT_LT(glm::length(agent->transform().Position() - agent->Destination()), 0.01f) << c.what;
+        Engine::Get().Destroy(&agent->gameObject());
+    }
+    EXPECT_EQ(log->Count("is unreachable"), 1u);
+}
+
+TEST_F(NavMeshAgentTest, ReplansWhenSomethingElseMovesIt) {
+    const Bounds divider = test::WallBox(-0.15f, -5, 0.15f, 2);
+    BakeRoom({divider});
+    NavMeshAgent* agent = SpawnAgent({-3, 0, -3});
+    const Vector3 goal{3, 0, -3};
+    agent->SetDestination(goal);
+    StepSeconds(0.5f);
+    // Pushed through the wall: the old corners would lead it back across the wall and round its end.
+    agent->transform().SetPosition({2, 0, -1});
+    std::vector<Vector3> trail = WalkUntilStill(*agent);
+    for (const Vector3& p : trail) EXPECT_GE(test::FootprintDistance(p, divider), 0.5f - 1e-3f);
+    EXPECT_LT(Flat(agent->transform().Position(), goal), 0.01f);
+    EXPECT_LT(static_cast<float>(trail.size()) * frameTime, 1.5f);
+
+    // A stop request is a destination where the agent stands.
+    agent->SetDestination({-3, 0, 3});
+    StepSeconds(0.5f);
+    agent->SetDestination(agent->transform().Position());
+    StepFrames(1);
+    EXPECT_EQ(glm::length(agent->Velocity()), 0.0f);
 }
 
 TEST_F(NavMeshAgentTest, PlansOnceTheGridIsBakedAndFollowsTheFloorHeight) {
