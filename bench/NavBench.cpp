@@ -1,14 +1,26 @@
-// Path queries on the house stress scene's layout: a 40 x 40 floor, outer walls and six interior walls
+// Navigation on the house stress scene's layout: a 40 x 40 floor, outer walls and six interior walls
 // with doorways between them (every box from ../shared/bench/house-layout.txt), optionally with its
-// 200 crates carved in as obstacles.
+// crates carved in as obstacles. Grid bakes and path queries, and the scene's agents section: one
+// agent per enemy walking at 3.5 units per second, each asking for a path to a random reachable
+// point every 5 s, staggered, stepped through the engine frame.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <random>
 #include <vector>
 
+#include "platform/app/EngineTypes.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/nav/NavGrid.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshObstacle.h"
+#include "platform/nav/NavSystem.h"
 
 namespace {
 
@@ -23,6 +35,10 @@ Bounds Box(Vector3 centre, Vector3 size) {
     return {centre, size * 0.5f};
 }
 
+using hh::NavBakeBox;
+using hh::NavMeshAgent;
+using hh::NavSystem;
+
 const Bounds kFloor = Box({0, -0.5f, 0}, {40, 1, 40});
 
 const std::vector<Bounds> kWalls = {
@@ -33,16 +49,17 @@ const std::vector<Bounds> kWalls = {
     Box({8, 1.5f, -12}, {0.3f, 3, 8}),      Box({0, 1.5f, 8}, {0.3f, 3, 8}),
 };
 
+const float kSpawns[20][2] = {{0, 0},    {-14, -14}, {14, -14}, {-12, 12}, {12, 12}, {0, -14},  {-12, 0},
+                              {12, 0},   {-4, 16},   {4, 16},   {-16, -4}, {16, -4}, {-4, -12}, {4, -12},
+                              {-16, 16}, {16, 16},   {-6, 6},   {6, 6},    {-16, 8}, {16, 8}};
+
 // The scene's crates: odd grid points at least 2 from every enemy spawn, spread evenly over N boxes.
 std::vector<Bounds> Crates(int count) {
-    const float spawns[20][2] = {{0, 0},    {-14, -14}, {14, -14}, {-12, 12}, {12, 12}, {0, -14},  {-12, 0},
-                                 {12, 0},   {-4, 16},   {4, 16},   {-16, -4}, {16, -4}, {-4, -12}, {4, -12},
-                                 {-16, 16}, {16, 16},   {-6, 6},   {6, 6},    {-16, 8}, {16, 8}};
     std::vector<Vector3> candidates;
     for (float z = -19; z <= 19; z += 2) {
         for (float x = -19; x <= 19; x += 2) {
             bool clear = true;
-            for (const auto& s : spawns) clear = clear && std::hypot(x - s[0], z - s[1]) >= 2.0f;
+            for (const auto& s : kSpawns) clear = clear && std::hypot(x - s[0], z - s[1]) >= 2.0f;
             if (clear) candidates.emplace_back(x, 0.5f, z);
         }
     }
@@ -143,6 +160,94 @@ void BM_NavMoveObstacle(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_NavMoveObstacle)->Unit(benchmark::kMicrosecond);
+
+// The agents section of the house stress scene: E agents at the enemy spawns on the static world,
+// the N crates standing as carving obstacles (as the game's items do), one 0.02 s engine frame per
+// step. Agent i asks for a path at steps floor(i * 250 / E) + 250 k to a seeded random point of the
+// free floor reachable from its spawn. 250 warm-up steps, then one measured step per iteration;
+// median_us and mean_us are per step.
+void BM_NavAgentsHouse(benchmark::State& state) {
+    const int crates = static_cast<int>(state.range(0));
+    const int agentCount = static_cast<int>(state.range(1));
+    constexpr float kStep = 0.02f;
+    constexpr int kWarmUp = 250, kPeriod = 250;
+    hh::Debug::SetConsoleEnabled(false);
+    hh::Time::Reset();
+    hh::Engine engine;
+    hh::AddEngineSystems(engine);
+    NavSystem& nav = *engine.GetSystem<NavSystem>();
+    NavGridSettings settings;
+    settings.agentRadius = 0.4f;
+    settings.agentHeight = 1.8f;
+    nav.SetSettings(settings);
+    // The static world as a collider feed would give it.
+    nav.AddGatherer([](const NavSystem&, std::vector<NavBakeBox>& boxes) {
+        boxes.push_back({kFloor, true});
+        for (const Bounds& wall : kWalls) boxes.push_back({wall, false});
+    });
+    for (const Bounds& crate : Crates(crates)) {
+        hh::GameObject* object = hh::GameObject::Create("crate");
+        object->transform().SetPosition(crate.center);
+        object->AddComponent<hh::NavMeshObstacle>()->size = crate.Size();
+    }
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < agentCount; ++i) {
+        hh::GameObject* object = hh::GameObject::Create("agent");
+        object->transform().SetPosition({kSpawns[i][0], 0, kSpawns[i][1]});
+        NavMeshAgent* agent = object->AddComponent<NavMeshAgent>();
+        agent->speed = 3.5f;
+        agents.push_back(agent);
+    }
+
+    // Targets drawn ahead of time, so that the measured steps hold only the engine's work.
+    NavGrid& grid = nav.Grid();
+    std::mt19937 rng(1234);
+    std::uniform_real_distribution<float> coord(-20, 20);
+    std::vector<Vector3> targets;
+    while (targets.size() < 4096) {
+        Vector3 p{coord(rng), 0, coord(rng)};
+        if (grid.IsWalkable(p) &&
+            grid.FindPath(agents[0]->transform().Position(), p).status == NavPathStatus::Complete) {
+            targets.push_back(p);
+        }
+    }
+    size_t nextTarget = 0;
+    int step = 0;
+    auto runStep = [&] {
+        for (int i = 0; i < agentCount; ++i) {
+            int first = i * kPeriod / agentCount;
+            if (step >= first && (step - first) % kPeriod == 0) {
+                agents[i]->SetDestination(targets[nextTarget++ % targets.size()]);
+            }
+        }
+        engine.Tick(kStep);
+        ++step;
+    };
+    while (step < kWarmUp) runStep();
+
+    std::vector<double> micros;
+    micros.reserve(4096);
+    for (auto _ : state) {
+        auto begin = std::chrono::steady_clock::now();
+        runStep();
+        micros.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
+    }
+    std::sort(micros.begin(), micros.end());
+    double sum = 0;
+    for (double m : micros) sum += m;
+    state.counters["median_us"] = micros[micros.size() / 2];
+    state.counters["mean_us"] = sum / static_cast<double>(micros.size());
+    state.counters["requests"] = static_cast<double>(nextTarget);
+}
+BENCHMARK(BM_NavAgentsHouse)
+    ->Args({50, 1})
+    ->Args({50, 5})
+    ->Args({200, 5})
+    ->Args({200, 20})
+    ->Iterations(3000)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
