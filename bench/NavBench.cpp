@@ -2,7 +2,8 @@
 // with doorways between them (every box from ../shared/bench/house-layout.txt), optionally with its
 // crates carved in as obstacles. Grid bakes and path queries, and the scene's agents section: one
 // agent per enemy walking at 3.5 units per second, each asking for a path to a random reachable
-// point every 5 s, staggered, stepped through the engine frame.
+// point every 5 s, staggered, stepped through the engine frame. The scene's five interleaved runs:
+//   build/NavBench --benchmark_filter=Agents --benchmark_enable_random_interleaving=true
 
 #include <benchmark/benchmark.h>
 
