@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/nav/Navigation.h"
 #include "tests/nav/NavWorld.h"
 
@@ -57,6 +59,25 @@ TEST_F(NavSystemTest, ActivatingALevelBakesItsFloorsMinusItsWallsOnce) {
     StepFrames(2);
     EXPECT_FALSE(Grid().IsBaked());
     EXPECT_FALSE(log->Contains("NavGrid.Bake"));  // no floors at all is quiet
+}
+
+TEST_F(NavSystemTest, ASceneLoadBakesTheNewScenesFloorsOnly) {
+    auto scene = [this](const char* name, float x0, float x1) {
+        return std::make_shared<CodeScene>(name, [this, x0, x1] {
+            SpawnSource(test::FloorBox(x0, -5, x1, 5));
+            SpawnAgent({x0 + 1, 0, 0});
+        });
+    };
+    engine->SetBuildList({scene("west", -5, 5), scene("east", 20, 30)});
+    LoadScene(0);
+    EXPECT_TRUE(Grid().IsWalkable({0, 0, 0}));
+    LoadScene(1);
+    EXPECT_FALSE(Grid().IsWalkable({0, 0, 0}));
+    auto agents = FindObjectsOfType<NavMeshAgent>();
+    ASSERT_EQ(agents.size(), 1u);
+    ASSERT_TRUE(agents[0]->SetDestination({28, 0, 0}));
+    StepSeconds(3);
+    EXPECT_LT(glm::length(agents[0]->transform().Position() - Vector3(28, 0, 0)), 0.01f);
 }
 
 TEST_F(NavSystemTest, BoxesOnLayersThatAreNotWalkableBlockLikeObstacles) {
