@@ -5,6 +5,8 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/tween/TweenSystem.h"
+#include "platform/vcam/VcamTypes.h"
+#include "platform/vcam/VirtualCameraSystem.h"
 
 namespace hh {
 
@@ -12,10 +14,12 @@ void RegisterEngineTypes() {
     TypeRegistry& registry = TypeRegistry::Global();
     RegisterCoreTypes(registry);
     RegisterRenderTypes(registry);
+    RegisterVcamTypes(registry);
 }
 
 void AddEngineSystems(Engine& engine) {
     engine.AddSystem<TweenSystem>();
+    engine.AddSystem<VirtualCameraSystem>();
 }
 
 }  // namespace hh
