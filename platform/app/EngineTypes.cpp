@@ -1,5 +1,7 @@
 #include "platform/app/EngineTypes.h"
 
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/AudioTypes.h"
 #include "platform/core/CoreTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
@@ -15,11 +17,13 @@ void RegisterEngineTypes() {
     RegisterCoreTypes(registry);
     RegisterRenderTypes(registry);
     RegisterVcamTypes(registry);
+    RegisterAudioTypes(registry);
 }
 
 void AddEngineSystems(Engine& engine) {
     engine.AddSystem<TweenSystem>();
     engine.AddSystem<VirtualCameraSystem>();
+    engine.AddSystem<AudioSystem>();
 }
 
 }  // namespace hh
