@@ -55,7 +55,7 @@ int RunChild(const std::string& filter, const std::vector<std::pair<std::string,
 
 // Plays what `play` starts on a fresh engine for `seconds` of real time and returns the peak of
 // the wave file the driver wrote, as a fraction of full scale.
-float PeakOf(const std::function<void(AudioSource&, AudioMixer&)>& play, float seconds = 0.6f) {
+float PeakOf(const std::function<void(AudioSource&, AudioMixer&)>& play, float seconds = 0.8f) {
     auto mixer = AudioMixer::CreateDefault();
     {
         Engine engine;
@@ -76,8 +76,12 @@ float PeakOf(const std::function<void(AudioSource&, AudioMixer&)>& play, float s
     return static_cast<float>(peak) / 32767.0f;
 }
 
+// A steady level (the first half cycle of a slow square wave): two plays that start one mixing
+// period apart still add up to twice the level, whatever the phase between them.
 std::shared_ptr<AudioClip> Tone() {
     AudioClip::Synth synth;
+    synth.waveform = AudioClip::Waveform::Square;
+    synth.frequency = synth.endFrequency = 1;
     synth.duration = 0.3f;
     synth.volume = 0.2f;
     return AudioClip::Synthesise("tone", synth);
