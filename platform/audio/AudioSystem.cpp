@@ -72,7 +72,12 @@ uint64_t AudioSystem::StartVoice(AudioSource& owner, std::shared_ptr<const Audio
                                  bool loop) {
     Voice voice{nextId++, &owner, std::move(clip), volumeScale, loop};
     if (OpenDevice()) {
+        alGetError();
         alGenSources(1, &voice.alSource);
+        // Out of mixer voices: this one plays silently on the clock like the rest.
+        if (alGetError() != AL_NO_ERROR) voice.alSource = 0;
+    }
+    if (voice.alSource) {
         alSourcei(voice.alSource, AL_BUFFER, static_cast<ALint>(BufferFor(voice.clip)));
         alSourcei(voice.alSource, AL_SOURCE_RELATIVE, AL_TRUE);
         alSource3f(voice.alSource, AL_POSITION, 0, 0, 0);
