@@ -3,10 +3,15 @@
 #include "framework/BrovintelPersistentRoot.h"
 #include "framework/BrovintelSdkEvents.h"
 #include "framework/ComponentX.h"
+#include "framework/FirstRunSettings.h"
 #include "framework/FxService.h"
+#include "framework/GameEvents.h"
 #include "framework/GameFlowService.h"
 #include "framework/GameSettings.h"
+#include "framework/GameplayManager.h"
+#include "framework/LevelSelectorUI.h"
 #include "framework/PlayerService.h"
+#include "framework/RoundCollectables.h"
 #include "framework/SaveData.h"
 #include "framework/UIService.h"
 #include "framework/Utils.h"
@@ -25,4 +30,9 @@ void RegisterFrameworkTypes(hh::TypeRegistry& registry) {
     registry.Add<SaveData>("SaveData");
     registry.Add<Utils>("Utils");
     registry.Add<ComponentX>("ComponentX");
+    registry.Add<GameEvents>("GameEvents");
+    registry.Add<RoundCollectables>("RoundCollectables");
+    registry.Add<GameplayManager>("GameplayManager");
+    registry.Add<LevelSelectorUI>("LevelSelectorUI");
+    registry.Add<FirstRunSettings>("FirstRunSettings");
 }

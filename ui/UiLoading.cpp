@@ -1,0 +1,26 @@
+#include "ui/UiLoading.h"
+
+#include <cmath>
+
+#include "platform/core/Time.h"
+#include "platform/ui/Image.h"
+
+void UiLoading::Update() {
+    hh::Image& fill = loadingFillImg.Require();
+    float step = hh::Time::unscaledDeltaTime;
+    float remaining = targetLoadingFillAmount - fill.fillAmount;
+    if (std::abs(remaining) <= step) {
+        fill.fillAmount = targetLoadingFillAmount;
+        return;
+    }
+    fill.fillAmount += std::copysign(step, remaining);
+}
+
+void UiLoading::OnLoading(float currentProgression) {
+    targetLoadingFillAmount = currentProgression;
+}
+
+void UiLoading::Describe(hh::TypeBuilder<UiLoading>& type) {
+    type.Field("loadingFillImg", &UiLoading::loadingFillImg)
+        .Field("targetLoadingFillAmount", &UiLoading::targetLoadingFillAmount);
+}
