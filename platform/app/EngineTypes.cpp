@@ -1,5 +1,7 @@
 #include "platform/app/EngineTypes.h"
 
+#include "platform/anim/AnimSystem.h"
+#include "platform/anim/AnimTypes.h"
 #include "platform/core/CoreTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
@@ -11,10 +13,11 @@ void RegisterEngineTypes() {
     TypeRegistry& registry = TypeRegistry::Global();
     RegisterCoreTypes(registry);
     RegisterRenderTypes(registry);
+    RegisterAnimTypes(registry);
 }
 
 void AddEngineSystems(Engine& engine) {
-    (void)engine;
+    engine.AddSystem<AnimSystem>();
 }
 
 }  // namespace hh
