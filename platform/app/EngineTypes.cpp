@@ -6,6 +6,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/RenderTypes.h"
+#include "platform/rig/RigSystem.h"
+#include "platform/rig/RigTypes.h"
 
 namespace hh {
 
@@ -14,10 +16,12 @@ void RegisterEngineTypes() {
     RegisterCoreTypes(registry);
     RegisterRenderTypes(registry);
     RegisterAnimTypes(registry);
+    RegisterRigTypes(registry);
 }
 
 void AddEngineSystems(Engine& engine) {
     engine.AddSystem<AnimSystem>();
+    engine.AddSystem<RigSystem>();
 }
 
 }  // namespace hh

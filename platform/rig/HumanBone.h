@@ -38,9 +38,9 @@ std::optional<HumanBone> HumanBoneParent(HumanBone bone);
 // muscle, so the torso above the pelvis is one body. 8, 9, 10 are the left arm, 11 the head,
 // 12, 13, 14 the right arm.
 inline constexpr std::array<HumanBone, 15> MuscleBones = {
-    HumanBone::Pelvis,        HumanBone::LeftUpperLeg,  HumanBone::LeftLowerLeg,  HumanBone::LeftFoot,
-    HumanBone::RightUpperLeg, HumanBone::RightLowerLeg, HumanBone::RightFoot,     HumanBone::Spine,
-    HumanBone::LeftUpperArm,  HumanBone::LeftLowerArm,  HumanBone::LeftHand,      HumanBone::Head,
+    HumanBone::Pelvis,        HumanBone::LeftUpperLeg,  HumanBone::LeftLowerLeg, HumanBone::LeftFoot,
+    HumanBone::RightUpperLeg, HumanBone::RightLowerLeg, HumanBone::RightFoot,    HumanBone::Spine,
+    HumanBone::LeftUpperArm,  HumanBone::LeftLowerArm,  HumanBone::LeftHand,     HumanBone::Head,
     HumanBone::RightUpperArm, HumanBone::RightLowerArm, HumanBone::RightHand,
 };
 
