@@ -340,7 +340,7 @@ void Animator::Rebind() {
     bound = true;
     for (int i = 0; i < PoseTargetCount; ++i) {
         Transform* target =
-            i == SelfTarget ? &transform() : transform().Find(HumanBoneName(static_cast<HumanBone>(i)));
+            i == SelfTarget ? &transform() : FindHumanBone(transform(), static_cast<HumanBone>(i));
         targets[i] =
             target ? Target{target, target->LocalPosition(), target->LocalRotation(), target->LocalScale()}
                    : Target{};

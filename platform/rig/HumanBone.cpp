@@ -1,5 +1,8 @@
 #include "platform/rig/HumanBone.h"
 
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+
 namespace hh {
 namespace {
 
@@ -27,6 +30,14 @@ constexpr std::array<BoneEntry, HumanBoneCount> Entries = {{
     {"RightFoot", HumanBone::RightLowerLeg},
 }};
 
+Transform* FindByName(const Transform& root, std::string_view name) {
+    for (Transform* child : root.Children()) {
+        if (child->gameObject().name == name) return child;
+        if (Transform* found = FindByName(*child, name)) return found;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 std::string_view HumanBoneName(HumanBone bone) {
@@ -42,6 +53,10 @@ std::optional<HumanBone> HumanBoneFromName(std::string_view name) {
 
 std::optional<HumanBone> HumanBoneParent(HumanBone bone) {
     return Entries[static_cast<size_t>(bone)].parent;
+}
+
+Transform* FindHumanBone(const Transform& root, HumanBone bone) {
+    return FindByName(root, HumanBoneName(bone));
 }
 
 }  // namespace hh

@@ -6,6 +6,8 @@
 
 namespace hh {
 
+class Transform;
+
 // The bones of the humanoid rig, parents before children.
 enum class HumanBone {
     Pelvis,
@@ -33,6 +35,8 @@ std::string_view HumanBoneName(HumanBone bone);
 std::optional<HumanBone> HumanBoneFromName(std::string_view name);
 // The bone's parent in the rig; the pelvis has none.
 std::optional<HumanBone> HumanBoneParent(HumanBone bone);
+// The bone's transform at any depth under `root` (depth first), or null.
+Transform* FindHumanBone(const Transform& root, HumanBone bone);
 
 // The puppet's muscle list: one muscle per entry, in this order. The chest rides on the spine
 // muscle, so the torso above the pelvis is one body. 8, 9, 10 are the left arm, 11 the head,

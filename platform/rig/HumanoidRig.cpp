@@ -59,7 +59,7 @@ void HumanoidRig::Build() {
         if (!bones[i]) {
             auto parent = HumanBoneParent(bone);
             Transform& parentTransform = parent ? *bones[static_cast<size_t>(*parent)] : transform();
-            Transform* existing = parentTransform.Find(HumanBoneName(bone));
+            Transform* existing = FindHumanBone(parentTransform, bone);
             if (!existing) {
                 GameObject* object = GameObject::Create(std::string(HumanBoneName(bone)));
                 object->layer = gameObject().layer;

@@ -23,9 +23,9 @@ bool LimbIK::FindBones() {
     auto upper = lower ? HumanBoneParent(*lower) : std::nullopt;
     if (!upper) return false;
     Transform& root = transform().Root();
-    bone1 = root.Find(HumanBoneName(*upper));
-    bone2 = root.Find(HumanBoneName(*lower));
-    bone3 = root.Find(HumanBoneName(limb));
+    bone1 = FindHumanBone(root, *upper);
+    bone2 = FindHumanBone(root, *lower);
+    bone3 = FindHumanBone(root, limb);
     return bone1 && bone2 && bone3;
 }
 
