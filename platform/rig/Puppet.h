@@ -44,7 +44,7 @@ public:
     float pinWeight = 1;
     float muscleWeight = 1;
     // Natural frequency of the pins (1/s) and of the joint springs (per unit inertia, 1/s).
-    float pinStrength = 18;
+    float pinStrength = 30;
     float muscleStrength = 16;
     std::vector<Muscle> muscles;
 
@@ -57,6 +57,8 @@ public:
     // The pose the muscle's body gives its bone.
     Vector3 MuscleBonePosition(int muscle) const;
     Quaternion MuscleBoneRotation(int muscle) const;
+    // Where the animation (with IK) put the muscle's bone this frame, before the mapping.
+    Vector3 AnimatedBonePosition(int muscle) const;
 
     // Frame steps, run by the rig service. Each fixed step: drive the bodies (and step an owned world).
     void StepMuscles(float deltaTime);
@@ -71,15 +73,20 @@ private:
 
     bool Build();
     void ApplyMode();
+    void Aim(float ahead);
     void TargetPose(int muscle, Vector3& position, Quaternion& rotation) const;
     void DriveActive(int muscle, float deltaTime);
+    void DriveJoint(int muscle, float deltaTime);
     void MoveKinematic(int muscle, float deltaTime);
     void MapBones();
+    bool OnTargets() const;
+    void SnapToTargets();
 
     std::unique_ptr<PuppetWorld> world;
     std::vector<std::unique_ptr<Body>> bodies;
     PuppetMode appliedMode = PuppetMode::Active;
     bool captured = false;
+    double captureTime = 0;
     bool buildFailed = false;
 };
 
