@@ -93,18 +93,34 @@ Puppet::Puppet() {
 }
 
 Puppet::~Puppet() {
+    SetInWorld(false);
+}
+
+void Puppet::OnEnable() {
+    SetInWorld(true);
+    if (auto* system = Engine::Get().GetSystem<RigSystem>()) system->Add(*this);
+}
+
+// A disabled puppet leaves the world: its muscles neither move nor collide.
+void Puppet::OnDisable() {
+    SetInWorld(false);
+    if (auto* system = Engine::Get().GetSystem<RigSystem>()) system->Remove(*this);
+}
+
+void Puppet::SetInWorld(bool present) {
+    if (!IsBuilt() || inWorld == present) return;
+    inWorld = present;
+    if (present) {
+        for (auto& body : bodies) world->AddBody(*body->rigidBody, gameObject().layer);
+        for (auto& body : bodies) {
+            if (body->joint) world->AddJoint(*body->joint);
+        }
+        return;
+    }
     for (auto& body : bodies) {
         if (body->joint) world->RemoveJoint(*body->joint);
     }
     for (auto& body : bodies) world->RemoveBody(*body->rigidBody);
-}
-
-void Puppet::OnEnable() {
-    if (auto* system = Engine::Get().GetSystem<RigSystem>()) system->Add(*this);
-}
-
-void Puppet::OnDisable() {
-    if (auto* system = Engine::Get().GetSystem<RigSystem>()) system->Remove(*this);
 }
 
 bool Puppet::Build() {
@@ -176,11 +192,12 @@ bool Puppet::Build() {
             bodies[i]->rigidBody->setIgnoreCollisionCheck(bodies[k]->rigidBody.get(), true);
     }
     appliedMode = PuppetMode::Active;
+    inWorld = true;
     return true;
 }
 
 void Puppet::ApplyMode() {
-    if (appliedMode == mode) return;
+    if (appliedMode == mode || !inWorld) return;
     appliedMode = mode;
     bool kinematic = mode == PuppetMode::Kinematic;
     for (auto& body : bodies) {

@@ -72,6 +72,7 @@ private:
     struct Body;
 
     bool Build();
+    void SetInWorld(bool present);
     void ApplyMode();
     void Aim(float ahead);
     void TargetPose(int muscle, Vector3& position, Quaternion& rotation) const;
@@ -86,6 +87,7 @@ private:
     std::vector<std::unique_ptr<Body>> bodies;
     PuppetMode appliedMode = PuppetMode::Active;
     bool captured = false;
+    bool inWorld = false;
     double captureTime = 0;
     bool buildFailed = false;
 };

@@ -192,6 +192,20 @@ TEST_F(PuppetTest, IgnoredCollisionsCoverEveryMuscle) {
     for (const Muscle& muscle : puppet->muscles) EXPECT_TRUE(muscle.body->checkCollideWith(&item));
 }
 
+TEST_F(PuppetTest, DisabledPuppetLeavesTheWorldAndComesBackOnItsPose) {
+    StepFrames(2);
+    btRigidBody& pelvis = *puppet->muscles[0].body;
+    ASSERT_TRUE(pelvis.isInWorld());
+    puppet->SetEnabled(false);
+    EXPECT_FALSE(pelvis.isInWorld());
+    character->transform().Translate({1, 0, 0}, Space::World);
+    StepFrames(5);
+    puppet->SetEnabled(true);
+    EXPECT_TRUE(pelvis.isInWorld());
+    StepSeconds(0.5f);
+    for (int i = 0; i < static_cast<int>(puppet->muscles.size()); ++i) EXPECT_LT(Lag(i), 0.06f) << i;
+}
+
 TEST_F(PuppetTest, PuppetWithoutARigLogsOnce) {
     GameObject* loose = GameObject::Create("Loose");
     Puppet* lonely = loose->AddComponent<Puppet>();
