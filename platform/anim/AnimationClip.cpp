@@ -92,8 +92,8 @@ float AnimationClip::DefaultLength(ClipKind kind) {
     return 1;
 }
 
-float AnimationClip::RunWeight(const AnimatorParameters& parameters) const {
-    if (fullSpeed <= 0) return 1;
+float AnimationClip::MotionWeight(const AnimatorParameters& parameters) const {
+    if (kind != ClipKind::Move || fullSpeed <= 0) return 1;
     return math::Clamp01(parameters.Value(blendParameter) / fullSpeed);
 }
 
@@ -120,7 +120,7 @@ void AnimationClip::Sample(float normalizedTime, const AnimatorParameters& param
             Pose run;
             SampleIdle(t, out);
             SampleRun(t, run);
-            BlendPose(out, run, RunWeight(parameters));
+            BlendPose(out, run, MotionWeight(parameters));
             return;
         }
     }

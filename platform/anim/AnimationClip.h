@@ -47,9 +47,8 @@ struct AnimationClip {
     void Sample(float normalizedTime, const AnimatorParameters& parameters, Pose& out) const;
     // How fast the clip's own time runs for these parameters (the run cycle speeds up with speed).
     float Rate(const AnimatorParameters& parameters) const;
-
-private:
-    float RunWeight(const AnimatorParameters& parameters) const;
+    // How much of the clip's own motion shows: a move clip's run cycle fades in with speed.
+    float MotionWeight(const AnimatorParameters& parameters) const;
 };
 
 }  // namespace hh

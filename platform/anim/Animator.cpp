@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace hh {
 namespace {
@@ -297,14 +298,47 @@ void Animator::CheckTransitions(int layer) {
 
 void Animator::Advance(int layer, float deltaTime) {
     LayerPlay& play = layers[layer];
+    float from = play.current.time;
     play.current.time += deltaTime * StateRate(layer, play.current);
+    FireEvents(layer, play.current, from);
     if (play.next.state < 0) return;
+    from = play.next.time;
     play.next.time += deltaTime * StateRate(layer, play.next);
+    FireEvents(layer, play.next, from);
     play.fadeElapsed += deltaTime;
     if (play.fadeElapsed < play.fadeDuration) return;
     play.current = play.next;
     play.next = {};
     play.fadeElapsed = play.fadeDuration = 0;
+}
+
+void Animator::FireEvents(int layer, const StatePlay& play, float from) {
+    const AnimatorState& state = StateOf(layer, play);
+    if (state.events.empty() || play.time <= from || layers[layer].weight <= 0) return;
+    // Footfalls of a run cycle belong to running, not to the idle it blends from.
+    if (state.clip.MotionWeight(parameters) < 0.5f) return;
+    for (const auto& event : state.events) {
+        // Passed when a cycle's event time lies in [from, to): once a frame however far playback ran.
+        bool passed = state.clip.loop ? std::ceil(from - event.time) < play.time - event.time
+                                      : from <= event.time && event.time < play.time;
+        if (passed) SendEvent(event.method);
+    }
+}
+
+void Animator::SendEvent(const std::string& method) {
+    bool received = false;
+    // By index: a receiver may add components while it runs.
+    const auto& components = gameObject().Components();
+    for (size_t i = 0; i < components.size(); ++i) {
+        Component* component = components[i].get();
+        const MethodInfo* info = TypeRegistry::Global().FindMethod(*component, method);
+        if (!info || !component->IsAlive()) continue;
+        received = true;
+        Engine::Guard(component, method, [&] { info->call(*component); });
+    }
+    if (received || std::find(warnedEvents.begin(), warnedEvents.end(), method) != warnedEvents.end()) return;
+    warnedEvents.push_back(method);
+    Debug::LogWarning("Animator on '{}': animation event '{}' has no receiver", gameObject().name, method);
 }
 
 void Animator::SampleLayer(int layer, Pose& out) const {

@@ -124,6 +124,8 @@ private:
     void CheckTransitions(int layer);
     bool ConditionsHold(const AnimatorTransition& transition);
     void Advance(int layer, float deltaTime);
+    void FireEvents(int layer, const StatePlay& play, float from);
+    void SendEvent(const std::string& method);
     void SampleLayer(int layer, Pose& out) const;
     void WritePose(const Pose& pose);
 
@@ -132,6 +134,7 @@ private:
     std::array<Target, PoseTargetCount> targets;
     bool bound = false;
     mutable std::vector<int> warnedIds;
+    std::vector<std::string> warnedEvents;
 };
 
 }  // namespace hh

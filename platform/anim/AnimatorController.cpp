@@ -160,6 +160,13 @@ AnimatorLayer ReadLayer(const AnimatorController& controller, const json& node, 
         if (layer.FindState(state.nameHash) >= 0) Fail(at + "/name", "a name unique in the layer");
         state.clip = ReadClip(controller, states[i], at);
         state.speed = Number(states[i], at, "speed", 1);
+        const json& events = Array(states[i], at, "events");
+        for (size_t k = 0; k < events.size(); ++k) {
+            std::string eventAt = at + "/events/" + std::to_string(k);
+            AnimationEvent event{Number(events[k], eventAt, "time", 0), String(events[k], eventAt, "method")};
+            if (event.time < 0 || event.time > 1) Fail(eventAt + "/time", "a number from 0 to 1");
+            state.events.push_back(std::move(event));
+        }
         if (states[i].contains("speedParameter"))
             state.speedParameter =
                 ParameterHash(controller, String(states[i], at, "speedParameter"), at + "/speedParameter");

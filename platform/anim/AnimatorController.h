@@ -31,6 +31,13 @@ struct AnimatorTransition {
     std::vector<AnimatorCondition> conditions;
 };
 
+// A call made when playback passes a point of the state's cycle: the method of that name is called on
+// every component of the animated object that registers it (footsteps, for example).
+struct AnimationEvent {
+    float time = 0;  // normalised, 0..1 of a cycle
+    std::string method;
+};
+
 struct AnimatorState {
     std::string name;
     int nameHash = 0;
@@ -38,6 +45,7 @@ struct AnimatorState {
     float speed = 1;
     int speedParameter = 0;  // hashed float parameter multiplying the speed; 0 for none
     std::vector<AnimatorTransition> transitions;
+    std::vector<AnimationEvent> events;
 };
 
 struct AnimatorLayer {

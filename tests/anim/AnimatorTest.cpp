@@ -8,6 +8,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/Transform.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/rig/HumanoidRig.h"
 #include "tests/support/TestWorld.h"
 
@@ -30,7 +31,10 @@ const char* TestController = R"({
          "transitions": [{"to": "Carry", "duration": 0, "conditions": [{"parameter": "Wave", "mode": "if"}]}]},
         {"name": "Move", "clip": "move", "blendParameter": "Speed"},
         {"name": "Carry", "clip": "carry", "length": 1},
-        {"name": "Deform", "clip": "joystickDeform"}
+        {"name": "Deform", "clip": "joystickDeform"},
+        {"name": "Steps", "clip": "move", "length": 1, "blendParameter": "Speed",
+         "events": [{"time": 0.25, "method": "LeftStep"}, {"time": 0.75, "method": "RightStep"},
+                    {"time": 0.5, "method": "Nobody"}]}
       ]
     },
     {
@@ -40,6 +44,17 @@ const char* TestController = R"({
     }
   ]
 })";
+
+// Counts the animation events it receives.
+class Footsteps : public Behaviour {
+public:
+    int left = 0, right = 0;
+    void LeftStep() { ++left; }
+    void RightStep() { ++right; }
+    static void Describe(TypeBuilder<Footsteps>& type) {
+        type.Method("LeftStep", &Footsteps::LeftStep).Method("RightStep", &Footsteps::RightStep);
+    }
+};
 
 class AnimatorTest : public test::TestWorld {
 protected:
@@ -217,6 +232,29 @@ TEST_F(AnimatorTest, UnknownStateWarnsAndKeepsPlaying) {
     EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Carry"));
 }
 
+TEST_F(AnimatorTest, EventsCallTheirMethodOnceEachTimePlaybackPassesThem) {
+    TypeRegistry::Global().Add<Footsteps>("Footsteps");
+    auto* steps = character->AddComponent<Footsteps>();
+    animator->Play("Steps", 0, 0);
+    StepFrames(120);  // standing: the cycle runs slowly and no foot lands
+    EXPECT_EQ(steps->left + steps->right, 0);
+    animator->SetFloat("Speed", 1);
+    animator->Play("Steps", 0, 0);
+    StepFrames(120);  // two cycles of running
+    EXPECT_EQ(steps->left, 2);
+    EXPECT_EQ(steps->right, 2);
+    EXPECT_EQ(log->Count("animation event 'Nobody' has no receiver"), 1u);
+
+    // Scrubbing with the animator stopped fires nothing.
+    animator->speed = 0;
+    for (float t : {0.1f, 0.3f, 0.8f}) {
+        animator->Play("Steps", 0, t);
+        StepFrames(1);
+    }
+    EXPECT_EQ(steps->left, 2);
+    EXPECT_EQ(steps->right, 2);
+}
+
 TEST(AnimatorControllerTest, BadFilesNameThePathAndWhatWasExpected) {
     struct Case {
         const char* json;
@@ -237,6 +275,8 @@ TEST(AnimatorControllerTest, BadFilesNameThePathAndWhatWasExpected) {
          "/layers/0/mask/0: expected a bone name or Self"},
         {R"({"layers": [{"name": "B", "states": [{"name": "A", "clip": "idle", "length": 0}]}]})",
          "/layers/0/states/0/length: expected a positive number"},
+        {R"({"layers": [{"name": "B", "states": [{"name": "A", "clip": "idle", "events": [{"time": 2, "method": "M"}]}]}]})",
+         "/layers/0/states/0/events/0/time: expected a number from 0 to 1"},
     };
     for (const Case& c : cases) {
         try {
