@@ -217,6 +217,8 @@ void Puppet::ApplyMode() {
         rigidBody.setAngularVelocity(btVector3(0, 0, 0));
         rigidBody.setActivationState(DISABLE_DEACTIVATION);
         world->AddBody(rigidBody, gameObject().layer);
+        // The drives start over from the pose, without a speed carried over from the other mode.
+        body->hasLastTarget = false;
     }
 }
 
@@ -227,7 +229,7 @@ void Puppet::TargetPose(int muscle, Vector3& position, Quaternion& rotation) con
     position = root.TransformPoint(body.aimPosition) + rotation * body.centerOffset;
 }
 
-void Puppet::MoveKinematic(int muscle, float /*deltaTime*/) {
+void Puppet::MoveKinematic(int muscle) {
     Vector3 center;
     Quaternion rotation;
     TargetPose(muscle, center, rotation);
@@ -294,7 +296,7 @@ void Puppet::StepMuscles(float deltaTime) {
     Aim(static_cast<float>(Time::fixedTime - captureTime));
     for (int i = 0; i < static_cast<int>(bodies.size()); ++i) {
         if (appliedMode == PuppetMode::Kinematic) {
-            MoveKinematic(i, deltaTime);
+            MoveKinematic(i);
         } else {
             DriveActive(i, deltaTime);
         }
@@ -382,7 +384,7 @@ void Puppet::ReadTargets() {
     Aim(0);
     captured = true;
     if (appliedMode == PuppetMode::Kinematic) {
-        for (int i = 0; i < static_cast<int>(bodies.size()); ++i) MoveKinematic(i, 0);
+        for (int i = 0; i < static_cast<int>(bodies.size()); ++i) MoveKinematic(i);
     }
     MapBones();
 }

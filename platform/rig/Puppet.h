@@ -78,7 +78,7 @@ private:
     void TargetPose(int muscle, Vector3& position, Quaternion& rotation) const;
     void DriveActive(int muscle, float deltaTime);
     void DriveJoint(int muscle, float deltaTime);
-    void MoveKinematic(int muscle, float deltaTime);
+    void MoveKinematic(int muscle);
     void MapBones();
     bool OnTargets() const;
     void SnapToTargets();
