@@ -7,6 +7,7 @@
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/tween/DOTween.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
 namespace {
