@@ -94,7 +94,7 @@ void UiCollectableVfx::ScaleDown() {
 void UiCollectableVfx::Describe(hh::TypeBuilder<UiCollectableVfx>& type) {
     type.Field("minTimeToSpread", &UiCollectableVfx::minTimeToSpread)
         .Field("maxTimeToSpread", &UiCollectableVfx::maxTimeToSpread)
-        .Field("type", &UiCollectableVfx::type)
+        .Field("easeType", &UiCollectableVfx::type)
         .Field("targetRect", &UiCollectableVfx::targetRect)
         .Field("vfxImageParent", &UiCollectableVfx::vfxImageParent)
         .Field("collectableIcon", &UiCollectableVfx::collectableIcon)

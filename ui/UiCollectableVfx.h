@@ -22,6 +22,7 @@ class UiCollectableVfx : public hh::Behaviour {
 public:
     float minTimeToSpread = 0.3f;
     float maxTimeToSpread = 0.6f;
+    // "easeType" in content, where "type" names the component.
     hh::Ease type = hh::Ease::OutQuad;
     hh::Wait flowDelay;
     hh::Ref<hh::RectTransform> targetRect;

@@ -7,6 +7,12 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
+namespace {
+
+constexpr float StateShift = 0.55f;
+
+}  // namespace
+
 void UiSettingToggle::Awake() {
     hh::Ref<UiSettingToggle> self = this;
     hh::Button* button = gameObject().GetComponent<hh::Button>();
@@ -30,8 +36,11 @@ void UiSettingToggle::Toggle() {
 void UiSettingToggle::Show() {
     bool on = IsOn();
     track->color = on ? onColor : offColor;
-    knob->SetAnchoredPosition({on ? knobTravel : -knobTravel, 0});
+    float side = on ? 1.0f : -1.0f;
+    knob->SetAnchoredPosition({side * knobTravel, 0});
+    // The word sits in the half of the track the knob leaves free.
     stateText->text = on ? "ON" : "OFF";
+    stateText->rectTransform().SetAnchoredPosition({-side * knobTravel * StateShift, 0});
 }
 
 void UiSettingToggle::Describe(hh::TypeBuilder<UiSettingToggle>& type) {
