@@ -244,7 +244,7 @@ private:
             out = named ? static_cast<Object*>(named) : &object;
         } else {
             T* found = named ? dynamic_cast<T*>(named) : object.GetComponent<T>();
-            if (!found) return fmt::format("a {} on '{}'", RegisteredTypeName(typeid(T)), object.name);
+            if (!found) return "a " + RegisteredTypeName(typeid(T));
             out = found;
         }
         return {};

@@ -27,6 +27,8 @@ struct TypeInfo {
     std::type_index type = typeid(void);
     const TypeInfo* base = nullptr;
     std::function<Component*(GameObject&)> addTo;
+    // True for a component of this type or of a type derived from it.
+    std::function<bool(const Component&)> isInstance;
     // Fields take the component's address as a Component*.
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
@@ -98,6 +100,7 @@ template <class T>
 void TypeRegistry::Add(std::string name) {
     if (Find(typeid(T))) return;
     TypeInfo& info = Insert(std::move(name), typeid(T));
+    info.isInstance = [](const Component& component) { return dynamic_cast<const T*>(&component) != nullptr; };
     if constexpr (!std::is_abstract_v<T>) {
         info.addTo = [](GameObject& object) -> Component* { return object.AddComponent<T>(); };
     }
