@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/RenderTypes.h"
+#include "platform/sdk/Sdk.h"
 
 namespace hh {
 
@@ -14,7 +15,7 @@ void RegisterEngineTypes() {
 }
 
 void AddEngineSystems(Engine& engine) {
-    (void)engine;
+    engine.AddSystem<Sdk>();
 }
 
 }  // namespace hh

@@ -14,28 +14,37 @@ std::string JsonScene::Name() const {
     return std::filesystem::path(contentPath).stem().string();
 }
 
-bool JsonScene::Prepare() {
-    document.reset();
-    std::string text, why;
-    std::optional<nlohmann::json> read;
-    if (Content::ReadText(contentPath, text, why)) read = Content::ParseJson(text, why);
-    if (read && (!read->is_object() || !read->contains("objects") || !(*read)["objects"].is_array())) {
+std::optional<nlohmann::json> JsonScene::Check(const std::string& contentPath, const std::string& text) {
+    std::string why;
+    auto document = Content::ParseJson(text, why);
+    if (document &&
+        (!document->is_object() || !document->contains("objects") || !(*document)["objects"].is_array())) {
         why = "expected an object with an \"objects\" list";
-        read.reset();
+        document.reset();
     }
-    if (!read) {
+    if (!document) Content::ReportError(contentPath, "", why);
+    return document;
+}
+
+void JsonScene::Build(const std::string& contentPath, const nlohmann::json& document) {
+    SceneLoader loader(contentPath);
+    loader.BuildScene(document);
+    loader.ResolveReferences();
+}
+
+bool JsonScene::Prepare() {
+    std::string text, why;
+    if (!Content::ReadText(contentPath, text, why)) {
         Content::ReportError(contentPath, "", why);
         return false;
     }
-    document = std::move(read);
-    return true;
+    document = Check(contentPath, text);
+    return document.has_value();
 }
 
 void JsonScene::Populate() {
     if (!document) return;
-    SceneLoader loader(contentPath);
-    loader.BuildScene(*document);
-    loader.ResolveReferences();
+    Build(contentPath, *document);
     document.reset();
 }
 

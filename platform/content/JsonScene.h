@@ -26,6 +26,11 @@ public:
 
     const std::string& ContentPath() const { return contentPath; }
 
+    // Parses and checks a scene file's text; nullopt after one error line naming the file.
+    static std::optional<nlohmann::json> Check(const std::string& contentPath, const std::string& text);
+    // Builds a checked document into the active scene and resolves its references.
+    static void Build(const std::string& contentPath, const nlohmann::json& document);
+
 private:
     std::string contentPath;
     std::optional<nlohmann::json> document;
