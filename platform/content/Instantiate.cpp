@@ -57,7 +57,9 @@ GameObject* CloneObject(const GameObject& original, Transform* parent, CloneMap&
 }
 
 void CopyFields(const CloneMap& map) {
-    for (const auto& [from, to] : map.components) {
+    for (const auto& pair : map.components) {
+        const Component* from = pair.first;
+        Component* to = pair.second;
         const TypeInfo* type = TypeRegistry::Global().Of(*from);
         type->ForEachField([&](const FieldInfo& field) {
             field.copy(static_cast<Component*>(to), static_cast<const Component*>(from), map);
