@@ -86,6 +86,10 @@ std::optional<nlohmann::json> Content::ParseJson(const std::string& text, std::s
         }
         why = fmt::format("line {}, column {}: expected valid JSON ({})", line, column, detail);
         return std::nullopt;
+    } catch (const nlohmann::json::exception& error) {
+        // A number too large for any JSON number type, for one.
+        why = fmt::format("expected valid JSON ({})", error.what());
+        return std::nullopt;
     }
 }
 

@@ -20,8 +20,8 @@ void ReadLayers(ProjectSettings& settings, const Json& value, PlainReader& reade
     for (const auto& [name, number] : value.items()) {
         std::string path = "layers." + name;
         int layer = -1;
-        if (number.is_number_unsigned())
-            layer = number.get<int64_t>() < LayerMask::Count ? number.get<int>() : -1;
+        if (number.is_number_unsigned() && number.get<uint64_t>() < uint64_t(LayerMask::Count))
+            layer = number.get<int>();
         if (layer < 0 || name.empty()) {
             reader.Error(path, "expected a layer number from 0 to 31, got " + DescribeJson(number));
             continue;

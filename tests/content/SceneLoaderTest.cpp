@@ -225,6 +225,7 @@ TEST_F(SceneLoaderTest, SceneThatCannotLoadKeepsTheCurrentScene) {
     const Case cases[] = {
         {R"({"objects": [{"name": "x",}]})", "scenes/Bad.json: line 1, column 27: expected valid JSON"},
         {R"([1, 2])", "scenes/Bad.json: expected an object with an \"objects\" list"},
+        {R"({"objects": [1e999]})", "scenes/Bad.json: expected valid JSON ("},
         {R"({"object": []})", "scenes/Bad.json: expected an object with an \"objects\" list"},
     };
     Write("scenes/Good.json", R"({"objects": [{"name": "Survivor"}]})");
