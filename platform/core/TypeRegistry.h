@@ -100,7 +100,9 @@ template <class T>
 void TypeRegistry::Add(std::string name) {
     if (Find(typeid(T))) return;
     TypeInfo& info = Insert(std::move(name), typeid(T));
-    info.isInstance = [](const Component& component) { return dynamic_cast<const T*>(&component) != nullptr; };
+    info.isInstance = [](const Component& component) {
+        return dynamic_cast<const T*>(&component) != nullptr;
+    };
     if constexpr (!std::is_abstract_v<T>) {
         info.addTo = [](GameObject& object) -> Component* { return object.AddComponent<T>(); };
     }
