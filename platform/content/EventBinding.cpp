@@ -25,8 +25,7 @@ Component* MethodOwner(GameObject& object, Component* named, const std::string& 
 void EventBinding::Invoke() const {
     Component* target = component.Get();
     if (!target) {
-        Debug::LogError("Event binding to {}.{}: the target is missing or destroyed",
-                        object ? "'" + object->name + "'" : std::string("nothing"), method);
+        Debug::LogError("Event binding to method '{}': the target is missing or destroyed", method);
         return;
     }
     const MethodInfo* info = TypeRegistry::Global().FindMethod(*target, method);
