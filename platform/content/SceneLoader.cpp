@@ -210,8 +210,14 @@ void SceneLoader::ApplyTransform(const Json& value, Transform& transform, const 
             transform.SetLocalRotation(rotation);
         } else if (key == "scale") {
             // A single number scales uniformly.
-            Vector3 scale = item.is_number() ? Vector3(item.get<float>()) : transform.LocalScale();
-            if (!item.is_number()) FieldCodec<Vector3>::Read(scale, item, *this, at);
+            Vector3 scale = transform.LocalScale();
+            float uniform = 1;
+            if (item.is_number()) {
+                FieldCodec<float>::Read(uniform, item, *this, at);
+                scale = Vector3(uniform);
+            } else {
+                FieldCodec<Vector3>::Read(scale, item, *this, at);
+            }
             transform.SetLocalScale(scale);
         } else {
             Error(at, "unknown key of a transform (keys: position, euler, scale)");

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -76,11 +77,16 @@ void Mismatch(const Json& value, FieldReader& reader, const std::string& path) {
     reader.Error(path, fmt::format("expected {}, got {}", FieldCodec<V>::Expected(), DescribeJson(value)));
 }
 
+// A JSON number that a float holds (no infinity from an out-of-range double).
+inline bool IsFloat(const Json& value) {
+    return value.is_number() && std::abs(value.get<double>()) <= std::numeric_limits<float>::max();
+}
+
 template <int N>
 bool ReadFloats(float* out, const Json& value) {
     if (!value.is_array() || value.size() != N) return false;
     for (int i = 0; i < N; ++i) {
-        if (!value[i].is_number()) return false;
+        if (!IsFloat(value[i])) return false;
     }
     for (int i = 0; i < N; ++i) out[i] = value[i].get<float>();
     return true;
@@ -123,7 +129,7 @@ template <>
 struct FieldCodec<float> : detail::PlainCopy<float> {
     static std::string Expected() { return "a number"; }
     static void Read(float& out, const Json& value, FieldReader& reader, const std::string& path) {
-        if (!value.is_number()) return detail::Mismatch<float>(value, reader, path);
+        if (!detail::IsFloat(value)) return detail::Mismatch<float>(value, reader, path);
         out = value.get<float>();
     }
 };

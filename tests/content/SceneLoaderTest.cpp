@@ -151,6 +151,8 @@ TEST_F(SceneLoaderTest, BrokenContentGivesOneLineAndTheRestLoads) {
         {R"({"components": [{"type": "Probe", "mood": "Sad"}]})",
          "objects[0].components[0].mood: expected one of Calm, Angry (or its number), got the string "
          "\"Sad\""},
+        {R"({"components": [{"type": "Probe", "speed": 1e300}]})",
+         "objects[0].components[0].speed: expected a number, got the number 1e+300"},
         {R"({"components": [{"type": "Probe", "offset": [1, 2]}]})",
          "objects[0].components[0].offset: expected [x, y, z], got a list"},
         {R"({"components": [{"type": "Probe", "tint": "#GG0000"}]})",
