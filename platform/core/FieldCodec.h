@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/core/Asset.h"
+#include "platform/core/EnumNames.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Math.h"
@@ -47,15 +48,6 @@ public:
     virtual ~FieldCloner() = default;
     // The counterpart inside the clone, or `original` itself when it lies outside the template.
     virtual Object* Counterpart(Object* original) const = 0;
-};
-
-// Names for an enum's values; specialise with `static constexpr std::pair<const char*, E> values[]`.
-template <class E>
-struct EnumNames;
-
-template <class E>
-concept NamedEnum = requires {
-    EnumNames<E>::values;
 };
 
 // How a value of kind V is read from JSON and copied into a clone. Every supported field kind
