@@ -71,6 +71,10 @@ void SceneLoader::Reference(const std::string& path, const std::string& text,
 }
 
 void SceneLoader::BuildScene(const Json& document) {
+    if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array()) {
+        Error("", "expected an object with an \"objects\" list");
+        return;
+    }
     for (const auto& [key, value] : document.items()) {
         if (key != "objects") Error(key, "unknown key of a scene (keys: objects)");
     }
