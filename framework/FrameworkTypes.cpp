@@ -10,6 +10,8 @@
 #include "framework/GameSettings.h"
 #include "framework/GameplayManager.h"
 #include "framework/LevelSelectorUI.h"
+#include "framework/LevelLoader.h"
+#include "framework/LevelManager.h"
 #include "framework/PlayerService.h"
 #include "framework/RoundCollectables.h"
 #include "framework/SaveData.h"
@@ -35,4 +37,6 @@ void RegisterFrameworkTypes(hh::TypeRegistry& registry) {
     registry.Add<GameplayManager>("GameplayManager");
     registry.Add<LevelSelectorUI>("LevelSelectorUI");
     registry.Add<FirstRunSettings>("FirstRunSettings");
+    registry.Add<LevelManager>("LevelManager");
+    registry.Add<LevelLoader>("LevelLoader");
 }

@@ -12,6 +12,7 @@
 #include "platform/render/RenderTypes.h"
 #include "platform/rig/RigSystem.h"
 #include "platform/rig/RigTypes.h"
+#include "platform/sdk/Sdk.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/vcam/VcamTypes.h"
 #include "platform/vcam/VirtualCameraSystem.h"
@@ -30,6 +31,7 @@ void RegisterEngineTypes() {
 }
 
 void AddEngineSystems(Engine& engine) {
+    engine.AddSystem<Sdk>();
     engine.AddSystem<NavSystem>();
     engine.AddSystem<AnimSystem>();
     engine.AddSystem<RigSystem>();
