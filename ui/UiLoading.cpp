@@ -5,11 +5,18 @@
 #include "platform/core/Time.h"
 #include "platform/ui/Image.h"
 
+namespace {
+
+constexpr float StepAllowance = 1e-5f;
+
+}  // namespace
+
 void UiLoading::Update() {
     hh::Image& fill = loadingFillImg.Require();
     float step = hh::Time::unscaledDeltaTime;
     float remaining = targetLoadingFillAmount - fill.fillAmount;
-    if (std::abs(remaining) <= step) {
+    // The allowance absorbs the rounding of summed frame steps, so a full bar lands in one second.
+    if (std::abs(remaining) <= step + StepAllowance) {
         fill.fillAmount = targetLoadingFillAmount;
         return;
     }
