@@ -3,6 +3,8 @@
 #include "platform/core/CoreTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
 
 namespace hh {
@@ -11,10 +13,11 @@ void RegisterEngineTypes() {
     TypeRegistry& registry = TypeRegistry::Global();
     RegisterCoreTypes(registry);
     RegisterRenderTypes(registry);
+    RegisterPhysicsTypes(registry);
 }
 
 void AddEngineSystems(Engine& engine) {
-    (void)engine;
+    engine.AddSystem<PhysicsSystem>();
 }
 
 }  // namespace hh
