@@ -694,7 +694,8 @@ void ApplyAxis(btGeneric6DofSpring2Constraint& c, int axis, ConfigurableJointMot
     c.enableSpring(axis, true);
     c.setStiffness(axis, drive.positionSpring);
     c.setDamping(axis, drive.positionDamper);
-    c.setEquilibriumPoint(axis, target);
+    // Bullet measures the connected frame from this body's frame: the opposite of this body's move.
+    c.setEquilibriumPoint(axis, -target);
 }
 
 }  // namespace
