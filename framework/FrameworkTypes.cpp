@@ -6,6 +6,7 @@
 #include "framework/FxService.h"
 #include "framework/GameFlowService.h"
 #include "framework/GameSettings.h"
+#include "framework/LayersMaskHandler.h"
 #include "framework/PlayerService.h"
 #include "framework/SaveData.h"
 #include "framework/UIService.h"
@@ -25,4 +26,5 @@ void RegisterFrameworkTypes(hh::TypeRegistry& registry) {
     registry.Add<SaveData>("SaveData");
     registry.Add<Utils>("Utils");
     registry.Add<ComponentX>("ComponentX");
+    registry.Add<LayersMaskHandler>("LayersMaskHandler");
 }
