@@ -116,17 +116,109 @@ public:
                                                result.m_hitNormalLocal;
         // A ray leaving a collider it starts in meets its inner face first: not a hit.
         if (n.dot(to - from) > 0) return m_closestHitFraction;
-        m_closestHitFraction = result.m_hitFraction;
-        m_collisionObject = result.m_collisionObject;
+        Offer(candidate, result.m_hitFraction, n);
+        return m_closestHitFraction;
+    }
+    void Offer(ColliderSlot* candidate, float fraction, const btVector3& n) {
+        m_closestHitFraction = fraction;
+        m_collisionObject = candidate->body->object;
         slot = candidate;
         normal = n;
-        return m_closestHitFraction;
     }
 
     btVector3 from, to;
     QueryFilter filter;
     ColliderSlot* slot = nullptr;
     btVector3 normal{0, 0, 0};
+};
+
+// Walks the broadphase along a ray. Boxes and spheres, most of a house, are met in closed form;
+// other shapes go through Bullet's ray test.
+class RayWalker : public btBroadphaseRayCallback {
+public:
+    explicit RayWalker(RayCallback& result) : result(result) {
+        btVector3 dir = (result.to - result.from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = dir.dot(result.to - result.from);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result.m_closestHitFraction == 0) return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        Body* body = BodyOf(object);
+        if (!result.filter.Passes(body)) return true;
+        const btCollisionShape* shape = object->getCollisionShape();
+        switch (shape->getShapeType()) {
+            case BOX_SHAPE_PROXYTYPE:
+                Box(*body, static_cast<const btBoxShape&>(*shape));
+                break;
+            case SPHERE_SHAPE_PROXYTYPE:
+                Sphere(*body, static_cast<const btSphereShape&>(*shape));
+                break;
+            default:
+                btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), result.from),
+                                                btTransform(btQuaternion::getIdentity(), result.to), object,
+                                                shape, object->getWorldTransform(), result);
+        }
+        return true;
+    }
+
+private:
+    void Offer(Body& body, float fraction, const btVector3& normal) {
+        ColliderSlot* slot = body.SlotAt(0);
+        if (fraction < result.m_closestHitFraction && result.filter.Passes(slot))
+            result.Offer(slot, fraction, normal);
+    }
+
+    // Slabs in the box's frame; a ray starting inside never enters, so it is no hit.
+    void Box(Body& body, const btBoxShape& box) {
+        const btTransform& pose = body.object->getWorldTransform();
+        const btMatrix3x3& basis = pose.getBasis();
+        btVector3 p = (result.from - pose.getOrigin()) * basis;
+        btVector3 d = (result.to - result.from) * basis;
+        btVector3 half = box.getHalfExtentsWithMargin();
+        float enter = -BT_LARGE_FLOAT, leave = BT_LARGE_FLOAT;
+        int axis = -1;
+        for (int i = 0; i < 3; ++i) {
+            if (std::abs(d[i]) < 1e-12f) {
+                if (std::abs(p[i]) > half[i]) return;
+                continue;
+            }
+            float t1 = (-half[i] - p[i]) / d[i];
+            float t2 = (half[i] - p[i]) / d[i];
+            if (t1 > t2) std::swap(t1, t2);
+            if (t1 > enter) {
+                enter = t1;
+                axis = i;
+            }
+            leave = std::min(leave, t2);
+            if (enter > leave) return;
+        }
+        if (axis < 0 || enter < 0 || enter > 1) return;
+        btVector3 normal(0, 0, 0);
+        normal[axis] = d[axis] > 0 ? -1 : 1;
+        Offer(body, enter, basis * normal);
+    }
+
+    void Sphere(Body& body, const btSphereShape& sphere) {
+        btVector3 d = result.to - result.from;
+        btVector3 m = result.from - body.object->getWorldTransform().getOrigin();
+        float r = sphere.getRadius();
+        float c = m.dot(m) - r * r;
+        if (c < 0) return;
+        float a = d.dot(d);
+        float b = m.dot(d);
+        float disc = b * b - a * c;
+        if (b > 0 || disc < 0) return;
+        float t = (-b - std::sqrt(disc)) / a;
+        if (t > 1) return;
+        Offer(body, t, (m + d * t).normalized());
+    }
+
+    RayCallback& result;
 };
 
 class SweepCallback : public btCollisionWorld::ConvexResultCallback {
@@ -209,6 +301,8 @@ struct PhysicsSystem::PairRecord {
     bool trigger = false;
     bool notified = false;
     bool seen = false;
+    // Both bodies asleep (or static): no Stay callbacks.
+    bool resting = false;
     std::vector<ContactPoint> contactsA, contactsB;
     Vector3 relativeVelocity{0};
 };
@@ -223,6 +317,8 @@ PhysicsSystem::PhysicsSystem() {
     filter = std::make_unique<OverlapFilter>(*this);
     world->getPairCache()->setOverlapFilterCallback(filter.get());
     world->setGravity(ToBullet(Physics::Gravity()));
+    // Static boxes get their box when added (and re-added after a move); only moving ones need more.
+    world->setForceUpdateAllAabbs(false);
     matrixVersion = Physics::MatrixVersion();
     current = this;
     gCompoundChildShapePairCallback = ChildPairMeets;
@@ -782,6 +878,8 @@ void PhysicsSystem::CollectPairs() {
         Body* bodyA = BodyOf(manifold->getBody0());
         Body* bodyB = BodyOf(manifold->getBody1());
         if (!bodyA || !bodyB) continue;
+        // Bodies at rest keep their contacts as they were: nothing to read again.
+        bool resting = !manifold->getBody0()->isActive() && !manifold->getBody1()->isActive();
         for (int p = 0; p < points; ++p) {
             const btManifoldPoint& point = manifold->getContactPoint(p);
             if (point.getDistance() > ContactOffset) continue;
@@ -795,8 +893,13 @@ void PhysicsSystem::CollectPairs() {
                 pairOrder.push_back(key);
             }
             PairRecord& record = *it->second;
+            if (resting && record.notified) {
+                record.seen = record.resting = true;
+                break;
+            }
             if (!record.seen) {
                 record.seen = true;
+                record.resting = resting;
                 bool swap = slotA->id != key.a;
                 record.slotA = swap ? slotB : slotA;
                 record.slotB = swap ? slotA : slotB;
@@ -900,8 +1003,8 @@ void PhysicsSystem::Deliver(PairRecord& record, int kind) {
 }
 
 void PhysicsSystem::DispatchPairs() {
-    std::vector<PairKey> order = pairOrder;
-    for (const PairKey& key : order) {
+    dispatchOrder.assign(pairOrder.begin(), pairOrder.end());
+    for (const PairKey& key : dispatchOrder) {
         auto it = pairs.find(key);
         if (it == pairs.end()) continue;
         PairRecord& record = *it->second;
@@ -913,7 +1016,7 @@ void PhysicsSystem::DispatchPairs() {
         }
         bool entering = !record.notified;
         record.notified = true;
-        Deliver(record, entering ? Enter : Stay);
+        if (entering || !record.resting) Deliver(record, entering ? Enter : Stay);
     }
     std::erase_if(pairOrder, [this](const PairKey& key) { return !pairs.contains(key); });
 }
@@ -991,7 +1094,8 @@ bool PhysicsSystem::Raycast(const Vector3& origin, const Vector3& direction, Ray
     btVector3 from = ToBullet(origin);
     btVector3 to = ToBullet(origin + dir * length);
     RayCallback callback(from, to, {mask, hitTriggers});
-    world->rayTest(from, to, callback);
+    RayWalker walker(callback);
+    broadphase->rayTest(from, to, walker);
     if (!callback.slot) return false;
     if (hit) {
         float fraction = callback.m_closestHitFraction;

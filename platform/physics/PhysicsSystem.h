@@ -130,6 +130,7 @@ private:
     std::unordered_set<PairKey, PairHash> ignored;
     std::unordered_map<PairKey, std::unique_ptr<PairRecord>, PairHash> pairs;
     std::vector<PairKey> pairOrder;
+    std::vector<PairKey> dispatchOrder;
 };
 
 }  // namespace hh
