@@ -94,7 +94,7 @@ void FillHit(RaycastHit& hit, ColliderSlot& slot, const btVector3& point, const 
     hit.normal = math::Normalized(FromBullet(normal));
     hit.distance = distance;
     hit.collider = slot.raw;
-    hit.rigidbody = slot.raw->attachedRigidbody();
+    hit.rigidbody = slot.rigidbody ? slot.rigidbody->raw : nullptr;
     hit.transform = hit.rigidbody ? &hit.rigidbody->transform() : &slot.raw->transform();
 }
 
@@ -132,8 +132,8 @@ public:
     btVector3 normal{0, 0, 0};
 };
 
-// Walks the broadphase along a ray. Boxes and spheres, most of a house, are met in closed form;
-// other shapes go through Bullet's ray test.
+// Walks the broadphase along a ray. Boxes, spheres and capsules, most of a house, are met in
+// closed form; other shapes go through Bullet's ray test.
 class RayWalker : public btBroadphaseRayCallback {
 public:
     explicit RayWalker(RayCallback& result) : result(result) {
@@ -157,6 +157,9 @@ public:
                 break;
             case SPHERE_SHAPE_PROXYTYPE:
                 Sphere(*body, static_cast<const btSphereShape&>(*shape));
+                break;
+            case CAPSULE_SHAPE_PROXYTYPE:
+                Capsule(*body, static_cast<const btCapsuleShape&>(*shape));
                 break;
             default:
                 btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), result.from),
@@ -216,6 +219,53 @@ private:
         float t = (-b - std::sqrt(disc)) / a;
         if (t > 1) return;
         Offer(body, t, (m + d * t).normalized());
+    }
+
+    // The swept sphere around the capsule's segment: its side, else the nearer cap.
+    void Capsule(Body& body, const btCapsuleShape& capsule) {
+        const btTransform& pose = body.object->getWorldTransform();
+        const btMatrix3x3& basis = pose.getBasis();
+        btVector3 p = (result.from - pose.getOrigin()) * basis;
+        btVector3 ray = (result.to - result.from) * basis;
+        float length = ray.length();
+        if (length < 1e-9f) return;
+        btVector3 d = ray / length;
+        float r = capsule.getRadius();
+        btVector3 pa(0, 0, 0), pb(0, 0, 0);
+        pa[capsule.getUpAxis()] = -capsule.getHalfHeight();
+        pb[capsule.getUpAxis()] = capsule.getHalfHeight();
+        btVector3 ba = pb - pa;
+        float baba = ba.dot(ba);
+        auto closest = [&](const btVector3& q) {
+            return pa + ba * (baba > 0 ? std::clamp((q - pa).dot(ba) / baba, 0.0f, 1.0f) : 0.0f);
+        };
+        if ((p - closest(p)).length2() <= r * r) return;
+        btVector3 oa = p - pa;
+        float bard = ba.dot(d), baoa = ba.dot(oa);
+        float a = baba - bard * bard;
+        float t = -1;
+        if (a > 1e-9f) {
+            float b = baba * d.dot(oa) - baoa * bard;
+            float c = baba * oa.dot(oa) - baoa * baoa - r * r * baba;
+            float h = b * b - a * c;
+            if (h < 0) return;
+            float side = (-b - std::sqrt(h)) / a;
+            float y = baoa + side * bard;
+            if (y > 0 && y < baba) t = side;
+        }
+        if (t < 0) {
+            for (const btVector3& end : {pa, pb}) {
+                btVector3 oc = p - end;
+                float b = d.dot(oc);
+                float h = b * b - (oc.dot(oc) - r * r);
+                if (h < 0) continue;
+                float cap = -b - std::sqrt(h);
+                if (cap >= 0 && (t < 0 || cap < t)) t = cap;
+            }
+        }
+        if (t < 0 || t > length) return;
+        btVector3 at = p + d * t;
+        Offer(body, t / length, basis * (at - closest(at)).normalized());
     }
 
     RayCallback& result;

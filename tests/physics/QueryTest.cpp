@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "platform/physics/CapsuleCollider.h"
 #include "tests/physics/PhysicsFixture.h"
 
 namespace {
@@ -105,6 +106,40 @@ TEST_F(QueryTest, MasksApplyToEachColliderOfACompoundBody) {
     EXPECT_EQ(hit.rigidbody->gameObject().name, "Item");
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit, 10, LayerMask(1u << 8)));
     EXPECT_EQ(hit.collider->gameObject().name, "Body");
+}
+
+TEST_F(QueryTest, RaysMeetEachShapeOnItsSurface) {
+    auto* capsule = Object("Capsule", {0, 1, 0}).AddComponent<CapsuleCollider>();
+    capsule->radius = 0.5f;
+    capsule->height = 3;
+    auto* lying = Object("Lying", {10, 0, 0}).AddComponent<CapsuleCollider>();
+    lying->direction = 2;
+    auto* ball = Object("Ball", {-10, 0, 0}).AddComponent<SphereCollider>();
+    ball->radius = 2;
+    BoxCollider& box = Box("Box", {0, 0, 10}, {2, 2, 2});
+    box.transform().SetEulerAngles({0, 45, 0});
+    struct Case {
+        Vector3 origin, direction;
+        const char* expected;
+        float distance;
+        Vector3 normal;
+    };
+    std::vector<Case> cases = {
+        {{-5, 1, 0}, {1, 0, 0}, "Capsule", 4.5f, {-1, 0, 0}},
+        {{0, 6, 0}, {0, -1, 0}, "Capsule", 3.5f, {0, 1, 0}},  // along the axis onto the top cap
+        {{-5, 5, 0}, {1, -1, 0}, "Capsule", 4.5f * std::sqrt(2.0f), {-1, 0, 0}},  // the side, slanting
+        {{0, 0, 0}, {1, 0, 0}, "Lying", 9.5f, {-1, 0, 0}},  // starts inside the upright one
+        {{10, 0, -5}, {0, 0, 1}, "Lying", 4, {0, 0, -1}},
+        {{-10, 0, 5}, {0, 0, -1}, "Ball", 3, {0, 0, 1}},
+        {{0.3f, 0, 5}, {0, 0, 1}, "Box", 5.3f - std::sqrt(2.0f), glm::normalize(Vector3(1, 0, -1))},
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(c.origin, c.direction, hit, 20)) << c.expected;
+        EXPECT_EQ(hit.collider->gameObject().name, c.expected);
+        EXPECT_NEAR(hit.distance, c.distance, 2e-3f) << c.expected;
+        EXPECT_NEAR(glm::length(hit.normal - c.normal), 0, 0.05f) << c.expected;
+    }
 }
 
 TEST_F(QueryTest, SphereCastIsBlockedByAnItemInACorridor) {
