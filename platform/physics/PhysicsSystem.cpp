@@ -395,7 +395,12 @@ PhysicsSystem::~PhysicsSystem() {
 
 // Registration.
 
+void PhysicsSystem::SceneUnloading(Scene& /*scene*/) {
+    unloading = true;
+}
+
 void PhysicsSystem::Register(Collider& collider) {
+    unloading = false;
     if (collider.slot) return;
     auto slot = std::make_unique<ColliderSlot>();
     slot->collider = collider;
@@ -422,6 +427,7 @@ void PhysicsSystem::Forget(Collider& collider) {
 }
 
 void PhysicsSystem::Register(Rigidbody& rigidbody) {
+    unloading = false;
     if (rigidbody.entry) return;
     auto entry = std::make_unique<RigidbodyEntry>();
     entry->rigidbody = rigidbody;
@@ -894,6 +900,7 @@ void PhysicsSystem::DestroyConstraint(JointEntry& entry) {
 // The step.
 
 void PhysicsSystem::FixedStep() {
+    unloading = false;
     Sync(true);
     for (auto& entry : rigidbodies) entry->preStepVelocity = entry->body->getLinearVelocity();
     world->stepSimulation(Time::fixedDeltaTime, 0);
@@ -1083,7 +1090,7 @@ void PhysicsSystem::SendExits(ColliderSlot& slot) {
     }
     std::erase_if(pairOrder, [this](const PairKey& key) { return !pairs.contains(key); });
     for (auto& record : leaving) {
-        if (record->notified) Deliver(*record, Exit);
+        if (record->notified && !unloading) Deliver(*record, Exit);
     }
 }
 

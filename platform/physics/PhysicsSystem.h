@@ -43,6 +43,8 @@ public:
     static PhysicsSystem* Current() { return current; }
 
     void FixedStep() override;
+    // The scene's colliders leave without callbacks: their pairs end silently.
+    void SceneUnloading(Scene& scene) override;
 
     void Register(Collider& collider);
     void Unregister(Collider& collider);
@@ -124,6 +126,7 @@ private:
     std::vector<std::unique_ptr<JointEntry>> joints;
     bool dirty = false;
     bool reassign = false;
+    bool unloading = false;
     uint64_t matrixVersion = 0;
     uint64_t steps = 0;
 

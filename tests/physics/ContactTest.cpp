@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/core/Scene.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "tests/physics/PhysicsFixture.h"
 
@@ -74,6 +75,18 @@ TEST_F(TriggerTest, LeavingTheWorldWhileInsideEndsTheContactWithOneExit) {
             EXPECT_EQ(walkerLog->events.back(), "TriggerExit Gate");
         }
     }
+}
+
+TEST_F(TriggerTest, AnUnloadedSceneEndsItsContactsSilently) {
+    struct Loud : Behaviour {
+        void OnTriggerExit(Collider&) override { Debug::LogError("exit during unload"); }
+    };
+    walker->AddComponent<Loud>();
+    engine->SetBuildList({std::make_shared<CodeScene>("empty", [] {})});
+    Walk(0, 10);
+    LoadScene(0);
+    Steps(2);
+    EXPECT_TRUE(log->Errors().empty());
 }
 
 TEST_F(TriggerTest, ReenablingInsideEntersAgain) {

@@ -61,6 +61,22 @@ TEST_F(RigidbodyTest, KinematicBodyFollowsItsTransformAndPushesDynamicBodies) {
     EXPECT_NEAR(pusher.transform().Position().z, 5, 1e-4f);
 }
 
+TEST_F(RigidbodyTest, ASleepingBodyFallsWhenTheStaticColliderUnderItMovesOrGoes) {
+    Floor();
+    BoxCollider& shelf = Box("Shelf", {0, 2, 0}, {2, 0.2f, 2});
+    BoxCollider& stool = Box("Stool", {4, 2, 0}, {2, 0.2f, 2});
+    Rigidbody& onShelf = DynamicBox("On shelf", {0, 2.6f, 0});
+    Rigidbody& onStool = DynamicBox("On stool", {4, 2.6f, 0});
+    Steps(200);
+    ASSERT_TRUE(onShelf.IsSleeping());
+    ASSERT_TRUE(onStool.IsSleeping());
+    shelf.transform().SetPosition({10, 2, 0});
+    stool.SetEnabled(false);
+    Steps(60);
+    EXPECT_NEAR(onShelf.transform().Position().y, 0.5f, 0.05f);
+    EXPECT_NEAR(onStool.transform().Position().y, 0.5f, 0.05f);
+}
+
 TEST_F(RigidbodyTest, CollidersOfChildrenFormOneBody) {
     Floor();
     // A dumbbell: two spheres on children of one body, 2 apart; it lands on both.
