@@ -105,6 +105,35 @@ TEST_F(RigidbodyTest, CollidersOfChildrenFormOneBody) {
     EXPECT_TRUE(Physics::Raycast({-1, 5, 0}, {0, -1, 0}, 4.9f));
 }
 
+// One end of a dumbbell does not meet the floor: by an ignored pair, then by the layer matrix.
+TEST_F(RigidbodyTest, PairFiltersApplyToEachColliderOfACompoundBody) {
+    BoxCollider& floor = Floor();
+    auto dumbbell = [&](float z) {
+        GameObject& bell = Object("Bell", {0, 1, z});
+        bell.AddComponent<Rigidbody>();
+        std::vector<SphereCollider*> ends;
+        for (float x : {-1.0f, 1.0f}) {
+            GameObject& end = Object("End", {x, 1, z});
+            end.transform().SetParent(&bell.transform());
+            ends.push_back(end.AddComponent<SphereCollider>());
+            ends.back()->radius = 0.25f;
+        }
+        return ends;
+    };
+    auto ignored = dumbbell(-3);
+    Physics::IgnoreCollision(floor, *ignored[0]);
+    auto layered = dumbbell(3);
+    layered[0]->gameObject().layer = 12;
+    Physics::SetLayerCollision(12, 0, false);
+    Steps(100);
+    for (auto* ends : {&ignored, &layered}) {
+        float sunk = (*ends)[0]->transform().Position().y;
+        float resting = (*ends)[1]->transform().Position().y;
+        EXPECT_NEAR(resting, 0.25f, 0.05f);
+        EXPECT_LT(sunk, resting - 0.3f);
+    }
+}
+
 TEST_F(RigidbodyTest, ShapesStopAFallWhereTheirSurfaceIs) {
     struct Case {
         const char* name;
