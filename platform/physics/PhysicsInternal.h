@@ -83,6 +83,9 @@ struct RigidbodyEntry {
     bool hasMoveTarget = false;
     btTransform moveTarget = btTransform::getIdentity();
     btVector3 preStepVelocity{0, 0, 0};
+    // The poses before and after the last step, for interpolation.
+    btTransform previous = btTransform::getIdentity();
+    btTransform latest = btTransform::getIdentity();
 };
 
 // The joint fields that shape a constraint; a change rebuilds it.

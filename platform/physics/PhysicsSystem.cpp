@@ -902,7 +902,10 @@ void PhysicsSystem::DestroyConstraint(JointEntry& entry) {
 void PhysicsSystem::FixedStep() {
     unloading = false;
     Sync(true);
-    for (auto& entry : rigidbodies) entry->preStepVelocity = entry->body->getLinearVelocity();
+    for (auto& entry : rigidbodies) {
+        entry->preStepVelocity = entry->body->getLinearVelocity();
+        entry->previous = entry->body->getWorldTransform();
+    }
     world->stepSimulation(Time::fixedDeltaTime, 0);
     ++steps;
     WriteBack();
@@ -913,16 +916,35 @@ void PhysicsSystem::FixedStep() {
 void PhysicsSystem::WriteBack() {
     for (auto& entry : rigidbodies) {
         btRigidBody& body = *entry->body;
+        entry->latest = body.getWorldTransform();
         bool kinematicMove = entry->isKinematic && entry->hasMoveTarget;
         if (!kinematicMove && (entry->isKinematic || !body.isActive())) continue;
         entry->hasMoveTarget = false;
-        const btTransform& pose = body.getWorldTransform();
-        Transform& transform = entry->raw->transform();
-        transform.SetPositionAndRotation(FromBullet(pose.getOrigin()), FromBullet(pose.getRotation()));
-        entry->stamp = transform.ChangeStamp();
-        for (ColliderSlot* slot : entry->info.slots) slot->stamp = slot->raw->transform().ChangeStamp();
-        for (ColliderSlot* slot : entry->triggers) slot->stamp = slot->raw->transform().ChangeStamp();
+        WritePose(*entry, entry->latest);
     }
+}
+
+void PhysicsSystem::BeforeUpdate() {
+    float fixed = Time::fixedDeltaTime;
+    if (!(fixed > 0)) return;
+    float alpha = std::clamp(static_cast<float>((Time::time - Time::fixedTime) / fixed), 0.0f, 1.0f);
+    for (auto& entry : rigidbodies) {
+        if (entry->isKinematic || entry->raw->interpolation != RigidbodyInterpolation::Interpolate) continue;
+        // A body moved by hand since the step shows where it was put.
+        if (entry->raw->transform().ChangeStamp() != entry->stamp) continue;
+        if (!entry->body->isActive() && SamePose(entry->previous, entry->latest)) continue;
+        btTransform pose(entry->previous.getRotation().slerp(entry->latest.getRotation(), alpha),
+                         entry->previous.getOrigin().lerp(entry->latest.getOrigin(), alpha));
+        WritePose(*entry, pose);
+    }
+}
+
+void PhysicsSystem::WritePose(RigidbodyEntry& entry, const btTransform& pose) {
+    Transform& transform = entry.raw->transform();
+    transform.SetPositionAndRotation(FromBullet(pose.getOrigin()), FromBullet(pose.getRotation()));
+    entry.stamp = transform.ChangeStamp();
+    for (ColliderSlot* slot : entry.info.slots) slot->stamp = slot->raw->transform().ChangeStamp();
+    for (ColliderSlot* slot : entry.triggers) slot->stamp = slot->raw->transform().ChangeStamp();
 }
 
 void PhysicsSystem::CollectPairs() {

@@ -18,6 +18,7 @@ class btCollisionDispatcher;
 class btConstraintSolver;
 class btDiscreteDynamicsWorld;
 class btOverlapFilterCallback;
+class btTransform;
 
 namespace hh {
 
@@ -43,6 +44,8 @@ public:
     static PhysicsSystem* Current() { return current; }
 
     void FixedStep() override;
+    // Puts interpolated bodies between their last two step poses.
+    void BeforeUpdate() override;
     // The scene's colliders leave without callbacks: their pairs end silently.
     void SceneUnloading(Scene& scene) override;
 
@@ -106,6 +109,7 @@ private:
     void WakeAround(const Body& body);
     void RefreshFilters();
     void WriteBack();
+    void WritePose(RigidbodyEntry& entry, const btTransform& pose);
     void CollectPairs();
     void DispatchPairs();
     void SendExits(ColliderSlot& slot);

@@ -25,6 +25,10 @@ enum RigidbodyConstraints : uint32_t {
 
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 
+// How a dynamic body's transform moves between physics steps: in steps, or smoothly between the
+// last two step poses (one step behind).
+enum class RigidbodyInterpolation { None, Interpolate };
+
 // Makes its object, with the colliders on it and its children, one moving body. A dynamic body
 // writes its pose back to the transform after each step; a kinematic one follows its transform
 // (or MovePosition/MoveRotation) and pushes dynamic bodies without being pushed. Field changes
@@ -40,6 +44,7 @@ public:
     bool useGravity = true;
     bool isKinematic = false;
     uint32_t constraints = RigidbodyConstraintsNone;
+    RigidbodyInterpolation interpolation = RigidbodyInterpolation::None;
 
     Vector3 Velocity() const;
     void SetVelocity(const Vector3& value);

@@ -42,6 +42,36 @@ TEST_F(RigidbodyTest, GravityOffFrozenAxesAndTeleportByTransform) {
     EXPECT_NEAR(glm::length(floating.Position() - Vector3(-3, 1, 2)), 0, 1e-4f);
 }
 
+// 60 frames a second over 50 steps a second: without interpolation some frames show no move.
+TEST_F(RigidbodyTest, InterpolationMovesTheTransformEveryFrame) {
+    Rigidbody& stepped = DynamicBox("Stepped", {0, 5, 0});
+    Rigidbody& smooth = DynamicBox("Smooth", {0, 5, 3});
+    smooth.interpolation = RigidbodyInterpolation::Interpolate;
+    for (Rigidbody* body : {&stepped, &smooth}) {
+        body->useGravity = false;
+        body->drag = 0;
+    }
+    StepFrames(1);
+    stepped.SetVelocity({6, 0, 0});
+    smooth.SetVelocity({6, 0, 0});
+    StepFrames(3);
+    float lastStepped = stepped.transform().Position().x, lastSmooth = smooth.transform().Position().x;
+    int still = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        StepFrames(1);
+        float x = stepped.transform().Position().x;
+        still += x == lastStepped;
+        lastStepped = x;
+        float moved = smooth.transform().Position().x - lastSmooth;
+        EXPECT_NEAR(moved, 6.0f / 60, 0.02f) << frame;
+        lastSmooth += moved;
+    }
+    EXPECT_GT(still, 3);
+    // The body itself is a step ahead of what the transform shows, and both move on.
+    EXPECT_GE(smooth.Position().x, smooth.transform().Position().x);
+    EXPECT_NEAR(smooth.Position().x, stepped.Position().x, 1e-4f);
+}
+
 TEST_F(RigidbodyTest, KinematicBodyFollowsItsTransformAndPushesDynamicBodies) {
     Floor();
     Rigidbody& pusher = DynamicBox("Pusher", {-3, 0.5f, 0});
