@@ -110,8 +110,10 @@ void BM_HouseStep(benchmark::State& state) {
     // Bullet damping 0.1 per second expressed as the drag the engine converts.
     const float drag = (std::pow(0.9f, -kStep) - 1) / kStep;
 
+    // The floor on the default layer, the walls on a layer of their own: navigation walks floors only.
     for (const StaticBox& s : kStatics) {
         GameObject* object = GameObject::Create("static");
+        object->layer = &s == kStatics ? 0 : 8;
         object->transform().SetPosition(s.centre);
         auto* box = object->AddComponent<BoxCollider>();
         box->size = s.size;
@@ -154,10 +156,7 @@ void BM_HouseStep(benchmark::State& state) {
         settings.agentRadius = 0.4f;
         settings.agentHeight = 1.8f;
         nav.SetSettings(settings);
-        nav.AddGatherer([](const NavSystem&, std::vector<NavBakeBox>& boxes) {
-            for (size_t i = 0; i < std::size(kStatics); ++i)
-                boxes.push_back({{kStatics[i].centre, kStatics[i].size * 0.5f}, i == 0});
-        });
+        nav.SetWalkableLayers(1u << 0);
         NavGrid& grid = nav.Grid();
         std::mt19937 rng(1234);
         std::uniform_real_distribution<float> coord(-20, 20);

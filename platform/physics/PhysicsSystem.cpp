@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/nav/NavSystem.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsInternal.h"
@@ -402,6 +403,7 @@ void PhysicsSystem::SceneUnloading(Scene& /*scene*/) {
 void PhysicsSystem::Register(Collider& collider) {
     unloading = false;
     if (collider.slot) return;
+    if (!collider.isTrigger) NavChanged();
     auto slot = std::make_unique<ColliderSlot>();
     slot->collider = collider;
     slot->raw = &collider;
@@ -416,6 +418,7 @@ void PhysicsSystem::Unregister(Collider& collider) {
     if (!slot) return;
     collider.slot = nullptr;
     SendExits(*slot);
+    if (slot->own && slot->own->kind == Body::Kind::Static) NavChanged();
     Detach(*slot);
     std::erase_if(slots, [slot](const std::unique_ptr<ColliderSlot>& s) { return s.get() == slot; });
     dirty = true;
@@ -543,6 +546,7 @@ void PhysicsSystem::SyncSlot(ColliderSlot& slot, bool reassignNow) {
     if (layer != slot.layer) {
         slot.layer = layer;
         if (slot.own) {
+            if (slot.own->kind == Body::Kind::Static) NavChanged();
             slot.own->layers = LayerMask(1u << (layer & 31));
             slot.own->meets = Physics::CollisionMask(layer);
             Readd(*slot.own);
@@ -582,6 +586,7 @@ void PhysicsSystem::Reattach(ColliderSlot& slot, RigidbodyEntry* rigidbody, bool
 
 void PhysicsSystem::Detach(ColliderSlot& slot) {
     if (slot.own) {
+        if (slot.own->kind == Body::Kind::Static) NavChanged();
         WakeAround(*slot.own);
         if (slot.own->inWorld) world->removeCollisionObject(slot.ownObject.get());
         slot.own.reset();
@@ -601,6 +606,7 @@ void PhysicsSystem::BuildShape(ColliderSlot& slot) {
     ColliderShape built = slot.raw->CreateShape(slot.scale, slot.builtDynamic);
     built.shape->setUserPointer(&slot);
     if (slot.own) {
+        if (slot.own->kind == Body::Kind::Static) NavChanged();
         slot.ownObject->setCollisionShape(built.shape.get());
         Readd(*slot.own);
     } else if (slot.rigidbody) {
@@ -637,6 +643,7 @@ void PhysicsSystem::PlaceOwnBody(ColliderSlot& slot) {
         btTransform center(btQuaternion::getIdentity(), ToBullet(slot.raw->Center() * slot.scale));
         pose = PoseOf(slot.raw->transform()) * center;
     }
+    if (!slot.rigidbody && !slot.trigger) NavChanged();
     if (body.inWorld && !slot.rigidbody) WakeAround(body);
     body.object->setWorldTransform(pose);
     // A moved static object gets fresh pairs: sleeping neighbours would keep stale contacts.
@@ -667,6 +674,32 @@ void PhysicsSystem::WakeAround(const Body& body) {
     body.object->getCollisionShape()->getAabb(body.object->getWorldTransform(), min, max);
     WakeCallback wake;
     broadphase->aabbTest(min - btVector3(0.05f, 0.05f, 0.05f), max + btVector3(0.05f, 0.05f, 0.05f), wake);
+}
+
+void PhysicsSystem::NavChanged() {
+    if (gathering) return;
+    NavSystem* nav = NavSystem::Current();
+    if (!nav) return;
+    if (navGatherer < 0) {
+        // Through Current(): the gatherer may outlive this system during engine teardown.
+        navGatherer = nav->AddGatherer([](const NavSystem& system, std::vector<NavBakeBox>& boxes) {
+            if (PhysicsSystem* physics = PhysicsSystem::Current()) physics->GatherNavBoxes(system, boxes);
+        });
+    }
+    nav->MarkSourcesChanged();
+}
+
+void PhysicsSystem::GatherNavBoxes(const NavSystem& nav, std::vector<NavBakeBox>& boxes) {
+    gathering = true;
+    Sync(false);
+    gathering = false;
+    for (const auto& slot : slots) {
+        if (!slot->own || slot->own->kind != Body::Kind::Static || !slot->own->inWorld) continue;
+        btVector3 min, max;
+        slot->ownObject->getCollisionShape()->getAabb(slot->ownObject->getWorldTransform(), min, max);
+        boxes.push_back(
+            {Bounds::FromMinMax(FromBullet(min), FromBullet(max)), nav.IsWalkableLayer(slot->layer)});
+    }
 }
 
 void PhysicsSystem::RefreshFilters() {

@@ -23,6 +23,8 @@ class btTransform;
 namespace hh {
 
 class Collider;
+class NavSystem;
+struct NavBakeBox;
 class ConfigurableJoint;
 class Rigidbody;
 struct Body;
@@ -75,6 +77,9 @@ public:
     bool BodiesMeet(const Body& a, const Body& b) const;
     bool SlotsMeet(const ColliderSlot& a, const ColliderSlot& b) const;
 
+    // The navigation bake input: every static solid collider's world box, walkable when its layer is.
+    void GatherNavBoxes(const NavSystem& nav, std::vector<NavBakeBox>& boxes);
+
     btDiscreteDynamicsWorld& World() { return *world; }
     // Number of steps simulated.
     uint64_t Steps() const { return steps; }
@@ -108,6 +113,8 @@ private:
     void Readd(Body& body);
     void WakeAround(const Body& body);
     void RefreshFilters();
+    // Tells navigation that its static bake input changed.
+    void NavChanged();
     void WriteBack();
     void WritePose(RigidbodyEntry& entry, const btTransform& pose);
     void CollectPairs();
@@ -131,6 +138,8 @@ private:
     bool dirty = false;
     bool reassign = false;
     bool unloading = false;
+    bool gathering = false;
+    int navGatherer = -1;
     uint64_t matrixVersion = 0;
     uint64_t steps = 0;
 
