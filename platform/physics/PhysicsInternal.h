@@ -55,6 +55,8 @@ struct ColliderSlot {
     bool builtDynamic = false;
     int layer = -1;
     uint64_t stamp = 0;
+    // The parent it had at the last look: a new parent may put it under another body.
+    const Transform* parent = nullptr;
     // Pose in the frame of the rigid body it moves with (centre offset included).
     btTransform local = btTransform::getIdentity();
     RigidbodyEntry* rigidbody = nullptr;

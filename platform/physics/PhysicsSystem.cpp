@@ -519,13 +519,17 @@ void PhysicsSystem::Sync(bool full) {
 
 void PhysicsSystem::SyncSlot(ColliderSlot& slot, bool reassignNow) {
     Collider& collider = *slot.raw;
-    RigidbodyEntry* rigidbody = reassignNow ? RigidbodyFor(collider) : slot.rigidbody;
-    if (rigidbody != slot.rigidbody || collider.isTrigger != slot.trigger || !slot.body)
-        Reattach(slot, rigidbody, collider.isTrigger);
-
     Transform& transform = collider.transform();
     uint64_t stamp = transform.ChangeStamp();
     bool moved = stamp != slot.stamp;
+    if (moved && transform.Parent() != slot.parent) {
+        slot.parent = transform.Parent();
+        reassignNow = true;
+    }
+    RigidbodyEntry* rigidbody = reassignNow ? RigidbodyFor(collider) : slot.rigidbody;
+    if (rigidbody != slot.rigidbody || collider.isTrigger != slot.trigger || !slot.body)
+        Reattach(slot, rigidbody, collider.isTrigger);
+    moved = moved || slot.stamp == 0;
     slot.stamp = stamp;
     bool dynamic = slot.rigidbody != nullptr;
     if (moved || !slot.shape.shape) {

@@ -127,6 +127,19 @@ TEST_F(RigidbodyTest, CollidersOfChildrenFormOneBody) {
     EXPECT_NEAR(left.center.x, -1, 0.05f);
     EXPECT_NEAR(left.Size().x, 0.5f, 0.05f);
 
+    // A static collider put under the body joins it.
+    BoxCollider& handle = Box("Handle", {0, 2, 0}, {0.2f, 0.2f, 2});
+    EXPECT_EQ(handle.attachedRigidbody(), nullptr);
+    handle.transform().SetParent(&bell.transform(), false);
+    handle.transform().SetLocalPosition({0, 0, 0});
+    Steps(1);
+    EXPECT_NEAR(handle.bounds().center.y, bell.transform().Position().y, 1e-3f);
+    bell.transform().SetPosition({0, 3, 0});
+    Steps(1);
+    EXPECT_NEAR(handle.bounds().center.y, bell.transform().Position().y, 1e-3f);
+    Steps(150);
+    EXPECT_NEAR(bell.transform().Position().y, 0.25f, 0.03f);
+
     // Without the body the children stay where they are, as static colliders.
     Destroy(body);
     Steps(20);
