@@ -66,6 +66,27 @@ TEST_F(JointTest, TheConnectedBodyCanChangeAtRunTime) {
     EXPECT_LT(item->transform().Position().y, held - 1.5f);
 }
 
+// A held item: kinematic on the ground, physics on and jointed while held, kinematic again after.
+TEST_F(JointTest, AKinematicItemJointedAtRunTimeFollowsAndStaysPutWhenLetGo) {
+    joint->connectedBody = nullptr;
+    item->isKinematic = true;
+    Steps(10);
+    EXPECT_NEAR(item->transform().Position().y, 2, 1e-4f);
+
+    item->isKinematic = false;
+    joint->connectedBody = left;
+    Steps(2);
+    MoveHand(*left, {0, 0, 3}, 50);
+    Steps(10);
+    EXPECT_NEAR(glm::length(Offset(*left) - Vector3(0, -1, 0)), 0, 0.05f);
+
+    joint->connectedBody = nullptr;
+    item->isKinematic = true;
+    Vector3 letGo = item->transform().Position();
+    Steps(30);
+    EXPECT_NEAR(glm::length(item->transform().Position() - letGo), 0, 1e-3f);
+}
+
 TEST_F(JointTest, AFreeAxisWithADriveSpringsBackToItsTarget) {
     joint->yMotion = ConfigurableJointMotion::Free;
     joint->yDrive.positionSpring = 400;
