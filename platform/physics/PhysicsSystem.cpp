@@ -354,6 +354,8 @@ struct PhysicsSystem::PairRecord {
     bool seen = false;
     // Both bodies asleep (or static): no Stay callbacks.
     bool resting = false;
+    // A collider became or stopped being a trigger while touching: the old kind exits.
+    bool switched = false;
     std::vector<ContactPoint> contactsA, contactsB;
     Vector3 relativeVelocity{0};
 };
@@ -1021,7 +1023,9 @@ void PhysicsSystem::CollectPairs() {
                 record.slotB = swap ? slotA : slotB;
                 record.a = record.slotA->raw;
                 record.b = record.slotB->raw;
-                record.trigger = slotA->trigger || slotB->trigger;
+                bool trigger = slotA->trigger || slotB->trigger;
+                record.switched = record.notified && trigger != record.trigger;
+                record.trigger = trigger;
                 record.contactsA.clear();
                 record.contactsB.clear();
                 btVector3 va =
@@ -1129,6 +1133,13 @@ void PhysicsSystem::DispatchPairs() {
             pairs.erase(it);
             if (owned->notified) Deliver(*owned, Exit);
             continue;
+        }
+        if (std::exchange(record.switched, false)) {
+            record.trigger = !record.trigger;
+            Deliver(record, Exit);
+            record.trigger = !record.trigger;
+            record.notified = false;
+            if (!pairs.contains(key)) continue;
         }
         bool entering = !record.notified;
         record.notified = true;

@@ -159,6 +159,14 @@ TEST_F(CollisionTest, LandingReportsContactsFromTheOtherPartysSide) {
     Steps(2);
     EXPECT_EQ(crateLog->Count("CollisionExit Floor"), 1);
     EXPECT_EQ(floorLog->Count("CollisionExit Crate"), 1);
+
+    // A floor turned into a trigger under the crate: the contact ends and the overlap begins.
+    Steps(60);
+    crateLog->events.clear();
+    floor.isTrigger = true;
+    Steps(3);
+    using V = std::vector<std::string>;
+    EXPECT_EQ(crateLog->Folded(), (V{"CollisionExit Floor", "TriggerEnter Floor", "TriggerStay Floor"}));
 }
 
 }  // namespace
