@@ -38,7 +38,6 @@ struct Body {
         if (!compound || childIndex < 0 || childIndex >= static_cast<int>(slots.size())) return slots.front();
         return slots[childIndex];
     }
-    bool IsMoving() const { return kind == Kind::Kinematic || kind == Kind::Dynamic; }
 };
 
 // A registered collider.

@@ -39,9 +39,10 @@ btTransform PoseOf(const Transform& transform) {
     return ToBullet(transform.Position(), transform.Rotation());
 }
 
+// Equal up to float noise (0.01 mm, a tenth of a degree): recomputed relative poses jitter.
 bool SamePose(const btTransform& a, const btTransform& b) {
-    return a.getOrigin().distance2(b.getOrigin()) < 1e-12f &&
-           std::abs(std::abs(a.getRotation().dot(b.getRotation())) - 1) < 1e-7f;
+    return a.getOrigin().distance2(b.getOrigin()) < 1e-10f &&
+           std::abs(a.getRotation().dot(b.getRotation())) > 1 - 1e-6f;
 }
 
 // Per-second drag as Bullet's damping, which scales velocity by (1 - damping) each second.
@@ -545,8 +546,12 @@ void PhysicsSystem::SyncSlot(ColliderSlot& slot, bool reassignNow) {
     if (collider.friction != slot.friction || collider.bounciness != slot.bounciness) {
         slot.friction = collider.friction;
         slot.bounciness = collider.bounciness;
-        slot.body->object->setFriction(slot.friction);
-        slot.body->object->setRestitution(slot.bounciness);
+        if (slot.own) {
+            slot.ownObject->setFriction(slot.friction);
+            slot.ownObject->setRestitution(slot.bounciness);
+        } else if (slot.rigidbody) {
+            slot.rigidbody->shapeDirty = true;
+        }
     }
     int layer = collider.gameObject().layer;
     if (layer != slot.layer) {
@@ -946,7 +951,6 @@ void PhysicsSystem::FixedStep() {
         entry->previous = entry->body->getWorldTransform();
     }
     world->stepSimulation(Time::fixedDeltaTime, 0);
-    ++steps;
     WriteBack();
     CollectPairs();
     DispatchPairs();

@@ -80,9 +80,8 @@ public:
     // The navigation bake input: every static solid collider's world box, walkable when its layer is.
     void GatherNavBoxes(const NavSystem& nav, std::vector<NavBakeBox>& boxes);
 
+    // The Bullet world, for engine code that adds bodies of its own.
     btDiscreteDynamicsWorld& World() { return *world; }
-    // Number of steps simulated.
-    uint64_t Steps() const { return steps; }
 
 private:
     struct PairKey {
@@ -141,7 +140,6 @@ private:
     bool gathering = false;
     int navGatherer = -1;
     uint64_t matrixVersion = 0;
-    uint64_t steps = 0;
 
     std::unordered_set<PairKey, PairHash> ignored;
     std::unordered_map<PairKey, std::unique_ptr<PairRecord>, PairHash> pairs;
