@@ -38,7 +38,8 @@ public:
                         bool hitTriggers = true);
     static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = Infinity,
                         LayerMask mask = DefaultRaycastLayers, bool hitTriggers = true);
-    // The first collider a sphere of `radius` meets moving from `origin` along `direction`.
+    // The first collider a sphere of `radius` meets moving from `origin` along `direction`; colliders
+    // it starts overlapping do not stop it.
     static bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
                            float maxDistance = Infinity, LayerMask mask = DefaultRaycastLayers,
                            bool hitTriggers = true);

@@ -285,12 +285,13 @@ public:
         ColliderSlot* candidate = body ? body->SlotAt(ChildIndex(result.m_localShapeInfo)) : nullptr;
         if (!filter.Passes(candidate) || result.m_hitFraction >= m_closestHitFraction)
             return m_closestHitFraction;
+        btVector3 n = normalInWorldSpace ? result.m_hitNormalLocal
+                                         : result.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                               result.m_hitNormalLocal;
         m_closestHitFraction = result.m_hitFraction;
         slot = candidate;
         point = result.m_hitPointLocal;
-        normal = normalInWorldSpace
-                     ? result.m_hitNormalLocal
-                     : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        normal = n;
         return m_closestHitFraction;
     }
 

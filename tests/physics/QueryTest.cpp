@@ -158,6 +158,16 @@ TEST_F(QueryTest, SphereCastIsBlockedByAnItemInACorridor) {
     ASSERT_TRUE(Physics::SphereCast({0, 0, 0}, 0.4f, {1, 0, 0}, hit, 20, LayerMask::GetMask("Default")));
     EXPECT_EQ(hit.collider->gameObject().name, "End");
     EXPECT_FALSE(Physics::SphereCast({0, 0, 0}, 0.4f, {1, 0, 0}, hit, 3));
+    // Starting over the item it goes on to the end wall.
+    ASSERT_TRUE(Physics::SphereCast({4, 0, 0.3f}, 0.4f, {1, 0, 0}, hit));
+    EXPECT_EQ(hit.collider->gameObject().name, "End");
+    // A trigger stops it only while triggers count.
+    Box("Curtain", {6, 0, 0}, {0.1f, 2, 2}).isTrigger = true;
+    ASSERT_TRUE(Physics::SphereCast({4.5f, 0, 0}, 0.4f, {1, 0, 0}, hit));
+    EXPECT_EQ(hit.collider->gameObject().name, "Curtain");
+    ASSERT_TRUE(
+        Physics::SphereCast({4.5f, 0, 0}, 0.4f, {1, 0, 0}, hit, 20, Physics::DefaultRaycastLayers, false));
+    EXPECT_EQ(hit.collider->gameObject().name, "End");
 }
 
 TEST_F(QueryTest, OverlapFillsAtMostTheArrayWithoutAllocating) {
