@@ -87,6 +87,14 @@ TEST_F(JointTest, AKinematicItemJointedAtRunTimeFollowsAndStaysPutWhenLetGo) {
     EXPECT_NEAR(glm::length(item->transform().Position() - letGo), 0, 1e-3f);
 }
 
+TEST_F(JointTest, ALimitedAxisLetsTheBodyMoveAsFarAsTheLimit) {
+    joint->yMotion = ConfigurableJointMotion::Limited;
+    joint->linearLimit = 0.5f;
+    Steps(100);
+    EXPECT_NEAR(Offset(*left).y, -1.5f, 0.03f);
+    EXPECT_NEAR(Offset(*left).x, 0, 0.02f);
+}
+
 TEST_F(JointTest, AFreeAxisWithADriveSpringsBackToItsTarget) {
     joint->yMotion = ConfigurableJointMotion::Free;
     joint->yDrive.positionSpring = 400;
