@@ -44,6 +44,7 @@ struct Body {
 struct ColliderSlot {
     Ref<Collider> collider;
     Collider* raw = nullptr;
+    Transform* transform = nullptr;
     uint64_t id = 0;
     ColliderShape shape;
     ColliderKey key{};
@@ -69,6 +70,7 @@ struct ColliderSlot {
 struct RigidbodyEntry {
     Ref<Rigidbody> rigidbody;
     Rigidbody* raw = nullptr;
+    Transform* transform = nullptr;
     std::unique_ptr<btDefaultMotionState> motion;
     std::unique_ptr<btEmptyShape> emptyShape;
     std::unique_ptr<btRigidBody> body;

@@ -411,6 +411,7 @@ void PhysicsSystem::Register(Collider& collider) {
     auto slot = std::make_unique<ColliderSlot>();
     slot->collider = collider;
     slot->raw = &collider;
+    slot->transform = &collider.transform();
     slot->id = collider.GetInstanceID();
     collider.slot = slot.get();
     slots.push_back(std::move(slot));
@@ -439,6 +440,7 @@ void PhysicsSystem::Register(Rigidbody& rigidbody) {
     auto entry = std::make_unique<RigidbodyEntry>();
     entry->rigidbody = rigidbody;
     entry->raw = &rigidbody;
+    entry->transform = &rigidbody.transform();
     entry->emptyShape = std::make_unique<btEmptyShape>();
     entry->motion = std::make_unique<btDefaultMotionState>(PoseOf(rigidbody.transform()));
     btRigidBody::btRigidBodyConstructionInfo info(1, entry->motion.get(), entry->emptyShape.get());
@@ -523,7 +525,7 @@ void PhysicsSystem::Sync(bool full) {
 
 void PhysicsSystem::SyncSlot(ColliderSlot& slot, bool reassignNow) {
     Collider& collider = *slot.raw;
-    Transform& transform = collider.transform();
+    Transform& transform = *slot.transform;
     uint64_t stamp = transform.ChangeStamp();
     bool moved = stamp != slot.stamp;
     if (moved && transform.Parent() != slot.parent) {
@@ -570,7 +572,7 @@ void PhysicsSystem::SyncSlot(ColliderSlot& slot, bool reassignNow) {
 
     btTransform center(btQuaternion::getIdentity(), ToBullet(collider.Center() * slot.scale));
     if (slot.rigidbody) {
-        btTransform local = PoseOf(slot.rigidbody->raw->transform()).inverse() * PoseOf(transform) * center;
+        btTransform local = PoseOf(*slot.rigidbody->transform).inverse() * PoseOf(transform) * center;
         if (!SamePose(local, slot.local)) {
             slot.local = local;
             if (!slot.trigger) slot.rigidbody->shapeDirty = true;
@@ -653,7 +655,7 @@ void PhysicsSystem::PlaceOwnBody(ColliderSlot& slot) {
         pose = slot.rigidbody->body->getWorldTransform() * slot.local;
     } else {
         btTransform center(btQuaternion::getIdentity(), ToBullet(slot.raw->Center() * slot.scale));
-        pose = PoseOf(slot.raw->transform()) * center;
+        pose = PoseOf(*slot.transform) * center;
     }
     if (!slot.rigidbody && !slot.trigger) NavChanged();
     if (body.inWorld && !slot.rigidbody) WakeAround(body);
@@ -806,7 +808,7 @@ void PhysicsSystem::SyncRigidbody(RigidbodyEntry& entry) {
         body.setLinearVelocity(body.getLinearVelocity() * body.getLinearFactor());
         body.setAngularVelocity(body.getAngularVelocity() * body.getAngularFactor());
     }
-    Transform& transform = rigidbody.transform();
+    Transform& transform = *entry.transform;
     uint64_t stamp = transform.ChangeStamp();
     bool moved = stamp != entry.stamp;
     entry.stamp = stamp;
@@ -975,7 +977,7 @@ void PhysicsSystem::BeforeUpdate() {
     for (auto& entry : rigidbodies) {
         if (entry->isKinematic || entry->raw->interpolation != RigidbodyInterpolation::Interpolate) continue;
         // A body moved by hand since the step shows where it was put.
-        if (entry->raw->transform().ChangeStamp() != entry->stamp) continue;
+        if (entry->transform->ChangeStamp() != entry->stamp) continue;
         if (!entry->body->isActive() && SamePose(entry->previous, entry->latest)) continue;
         btTransform pose(entry->previous.getRotation().slerp(entry->latest.getRotation(), alpha),
                          entry->previous.getOrigin().lerp(entry->latest.getOrigin(), alpha));
@@ -984,11 +986,11 @@ void PhysicsSystem::BeforeUpdate() {
 }
 
 void PhysicsSystem::WritePose(RigidbodyEntry& entry, const btTransform& pose) {
-    Transform& transform = entry.raw->transform();
+    Transform& transform = *entry.transform;
     transform.SetPositionAndRotation(FromBullet(pose.getOrigin()), FromBullet(pose.getRotation()));
     entry.stamp = transform.ChangeStamp();
-    for (ColliderSlot* slot : entry.info.slots) slot->stamp = slot->raw->transform().ChangeStamp();
-    for (ColliderSlot* slot : entry.triggers) slot->stamp = slot->raw->transform().ChangeStamp();
+    for (ColliderSlot* slot : entry.info.slots) slot->stamp = slot->transform->ChangeStamp();
+    for (ColliderSlot* slot : entry.triggers) slot->stamp = slot->transform->ChangeStamp();
 }
 
 void PhysicsSystem::CollectPairs() {
