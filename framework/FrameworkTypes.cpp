@@ -9,9 +9,10 @@
 #include "framework/GameFlowService.h"
 #include "framework/GameSettings.h"
 #include "framework/GameplayManager.h"
-#include "framework/LevelSelectorUI.h"
+#include "framework/LayersMaskHandler.h"
 #include "framework/LevelLoader.h"
 #include "framework/LevelManager.h"
+#include "framework/LevelSelectorUI.h"
 #include "framework/PlayerService.h"
 #include "framework/RoundCollectables.h"
 #include "framework/SaveData.h"
@@ -39,4 +40,5 @@ void RegisterFrameworkTypes(hh::TypeRegistry& registry) {
     registry.Add<FirstRunSettings>("FirstRunSettings");
     registry.Add<LevelManager>("LevelManager");
     registry.Add<LevelLoader>("LevelLoader");
+    registry.Add<LayersMaskHandler>("LayersMaskHandler");
 }
