@@ -2,6 +2,7 @@
 
 #include "framework/GameEvents.h"
 #include "framework/InstanceSlot.h"
+#include "framework/LayersMaskHandler.h"
 #include "framework/RoundCollectables.h"
 
 void GameFlowService::Awake() {
@@ -9,5 +10,7 @@ void GameFlowService::Awake() {
 }
 
 void GameFlowService::Describe(hh::TypeBuilder<GameFlowService>& type) {
-    type.Field("gameEvents", &GameFlowService::gameEvents).Field("roundCollectables", &GameFlowService::roundCollectables);
+    type.Field("gameEvents", &GameFlowService::gameEvents)
+        .Field("roundCollectables", &GameFlowService::roundCollectables)
+        .Field("layersMaskHandler", &GameFlowService::layersMaskHandler);
 }
