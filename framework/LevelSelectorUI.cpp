@@ -24,7 +24,8 @@ void LevelSelectorUI::GenerateLevelSelector() {
             hh::Debug::LogError("Levels Count must be more than zero!");
             return;
         }
-        for (int i = 0; i < loader.levelsCount; ++i) AssignButtonToOneLevel("Level " + std::to_string(i + 1), i);
+        for (int i = 0; i < loader.levelsCount; ++i)
+            AssignButtonToOneLevel("Level " + std::to_string(i + 1), i);
         return;
     }
     int scenes = hh::SceneManager::SceneCountInBuildSettings();
@@ -32,7 +33,8 @@ void LevelSelectorUI::GenerateLevelSelector() {
         hh::Debug::LogError("No Scene was found to add!");
         return;
     }
-    for (int i = ignoreScenes; i < scenes; ++i) AssignButton("Level " + std::to_string(i - ignoreScenes + 1), i);
+    for (int i = ignoreScenes; i < scenes; ++i)
+        AssignButton("Level " + std::to_string(i - ignoreScenes + 1), i);
 }
 
 void LevelSelectorUI::AssignButton(const std::string& btnText, int sceneIndex) {

@@ -78,7 +78,9 @@ hh::Routine UiCollectableVfx::Flow() {
 
 void UiCollectableVfx::ScaleUp() {
     hh::Ref<UiCollectableVfx> self = this;
-    hh::DOScale(collectableIcon->transform(), BounceScale, BounceHalf).OnComplete([self] { self->ScaleDown(); });
+    hh::DOScale(collectableIcon->transform(), BounceScale, BounceHalf).OnComplete([self] {
+        self->ScaleDown();
+    });
     hh::DOScale(collectableTmp->transform(), BounceScale, BounceHalf);
 }
 

@@ -35,10 +35,9 @@ void UiPanel_Hud::UpdateMoneyText(int newValue) {
         return;
     }
     hh::Ref<hh::Text> target = label;
-    hh::DOVirtual::Float(static_cast<float>(shown), static_cast<float>(newValue), CountDuration,
-                         [target](float value) {
-                             target->text = std::to_string(static_cast<int>(std::ceil(value)));
-                         })
+    hh::DOVirtual::Float(
+        static_cast<float>(shown), static_cast<float>(newValue), CountDuration,
+        [target](float value) { target->text = std::to_string(static_cast<int>(std::ceil(value))); })
         .SetTarget(label);
 }
 

@@ -20,5 +20,6 @@ void UiPanel_Start::OnStartBtnClicked() {
 }
 
 void UiPanel_Start::Describe(hh::TypeBuilder<UiPanel_Start>& type) {
-    type.Field("levelText", &UiPanel_Start::levelText).Method("OnStartBtnClicked", &UiPanel_Start::OnStartBtnClicked);
+    type.Field("levelText", &UiPanel_Start::levelText)
+        .Method("OnStartBtnClicked", &UiPanel_Start::OnStartBtnClicked);
 }

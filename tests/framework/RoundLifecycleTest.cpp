@@ -26,7 +26,8 @@ protected:
 
     // A build list of one game scene with `levels` levels, loaded with `stored` as the saved level.
     void Play(int levels, int stored) {
-        engine->SetBuildList({std::make_shared<CodeScene>("Game", [levels] { test::BuildRoundScene(levels); })});
+        engine->SetBuildList(
+            {std::make_shared<CodeScene>("Game", [levels] { test::BuildRoundScene(levels); })});
         SaveData::Instance().SetLevel(stored);
         LoadScene(0);
         GameEvents& events = GameFlowService::Instance->gameEvents.Require();

@@ -62,7 +62,8 @@ TEST_F(GameUiTest, APressStartsTheRoundAndTheWinPanelGrowsInAfterThreeSeconds) {
     StepFrames(1);
     EXPECT_FALSE(UIService::Instance->uiPanelWin->joystick->gameObject().ActiveSelf());
     StepSeconds(2.93f);
-    for (auto& [element, scale] : winElements) EXPECT_EQ(element->LocalScale(), Vector3(0)) << element->gameObject().name;
+    for (auto& [element, scale] : winElements)
+        EXPECT_EQ(element->LocalScale(), Vector3(0)) << element->gameObject().name;
     StepSeconds(0.55f);
     for (auto& [element, scale] : winElements) {
         EXPECT_NEAR(element->LocalScale().x, scale.x, 1e-5f) << element->gameObject().name;

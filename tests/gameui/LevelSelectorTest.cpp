@@ -54,7 +54,8 @@ protected:
         Transform& container = GameObject::Find("Levels")->transform();
         for (Transform* child : container.Children()) {
             std::string label = child->gameObject().GetComponentInChildren<Text>()->text;
-            buttons.push_back(child->gameObject().name == label ? label : label + " named " + child->gameObject().name);
+            buttons.push_back(
+                child->gameObject().name == label ? label : label + " named " + child->gameObject().name);
         }
         return buttons;
     }
