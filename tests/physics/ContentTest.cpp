@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/app/EngineTypes.h"
 #include "platform/content/AssetStore.h"
+#include "platform/content/Content.h"
 #include "platform/content/Instantiate.h"
 #include "platform/content/JsonScene.h"
 #include "platform/content/Prefab.h"
+#include "platform/content/ProjectSettings.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/physics/BoxCollider.h"
@@ -161,6 +164,37 @@ TEST_F(PhysicsContentTest, PrefabInstancesAndClonesAreIndependentBodies) {
     EXPECT_GT(first->transform().Position().z, 0.5f);
     EXPECT_NEAR(second->transform().Position().z, 0, 1e-3f);
     EXPECT_NEAR(third->transform().Position().z, 5, 1e-3f);
+}
+
+// The shipped settings: a held item passes through its carrier, furniture lying in the world does not.
+TEST_F(PhysicsContentTest, ShippedCollisionMatrixLetsHeldItemsPassThroughThePlayer) {
+    Content::SetRoot(std::filesystem::path(HH_SOURCE_DIR) / "content");
+    ASSERT_TRUE(ProjectSettings::Load());
+    ASSERT_TRUE(log->Errors().empty()) << log->Errors().front();
+    int player = LayerMask::NameToLayer("Player");
+    int hold = LayerMask::NameToLayer("Item/Hold");
+    int core = LayerMask::NameToLayer("Item/Core");
+    ASSERT_TRUE(player >= 0 && hold >= 0 && core >= 0);
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(hold, player));
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(core, player));
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(hold, LayerMask::NameToLayer("House/Block")));
+
+    GameObject* body = GameObject::Create("Player");
+    body->layer = player;
+    body->transform().SetPosition({0, -0.5f, 0});
+    body->AddComponent<BoxCollider>()->size = {20, 1, 20};
+    auto drop = [](const std::string& name, int layer, float x) {
+        GameObject* item = GameObject::Create(name);
+        item->layer = layer;
+        item->transform().SetPosition({x, 2, 0});
+        item->AddComponent<BoxCollider>();
+        item->AddComponent<Rigidbody>();
+    };
+    drop("Held", hold, -2);
+    drop("Lying", core, 2);
+    StepSeconds(1.5f);
+    EXPECT_LT(Height("Held"), -1);
+    EXPECT_NEAR(Height("Lying"), 0.5f, 0.05f);
 }
 
 // Each bad value is one error line (file, JSON path, what was expected); the field keeps its
