@@ -8,15 +8,63 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <numbers>
 
+#include "platform/content/Content.h"
+#include "platform/content/PlainReader.h"
 #include "platform/core/Log.h"
 
 namespace hh {
 
 namespace {
+
+// Limits of a synth description: longer or finer sounds are a mistake in the file, not a sound.
+constexpr float MaxSynthSeconds = 30;
+constexpr int MinSynthRate = 8000;
+constexpr int MaxSynthRate = 96000;
+
+const RecordInfo& SynthFields() {
+    static const RecordInfo info = [] {
+        RecordInfo built;
+        RecordBuilder<AudioClip::Synth>(built)
+            .Field("waveform", &AudioClip::Synth::waveform)
+            .Field("frequency", &AudioClip::Synth::frequency)
+            .Field("endFrequency", &AudioClip::Synth::endFrequency)
+            .Field("duration", &AudioClip::Synth::duration)
+            .Field("volume", &AudioClip::Synth::volume)
+            .Field("attack", &AudioClip::Synth::attack)
+            .Field("release", &AudioClip::Synth::release)
+            .Field("frequencyHz", &AudioClip::Synth::frequencyHz);
+        return built;
+    }();
+    return info;
+}
+
+// A synth description: {"waveform": "Sine", "frequency": 660, ...}; "endFrequency" defaults to
+// "frequency", so a steady tone names one pitch.
+std::shared_ptr<Asset> LoadSynth(const std::string& contentPath, const std::string& text, std::string& why) {
+    auto document = Content::ParseJson(text, why);
+    if (!document) return nullptr;
+    if (!document->is_object()) {
+        why = "expected an object of synth fields";
+        return nullptr;
+    }
+    AudioClip::Synth synth;
+    PlainReader reader(contentPath);
+    ReadFields(SynthFields().fields, "synth", &synth, *document, reader, "");
+    if (!document->contains("endFrequency")) synth.endFrequency = synth.frequency;
+    if (!(synth.duration > 0 && synth.duration <= MaxSynthSeconds) || synth.frequencyHz < MinSynthRate ||
+        synth.frequencyHz > MaxSynthRate) {
+        why = fmt::format("expected a duration above 0 and up to {} s and a rate of {} to {} Hz",
+                          MaxSynthSeconds, MinSynthRate, MaxSynthRate);
+        return nullptr;
+    }
+    synth.volume = std::clamp(synth.volume, 0.0f, 1.0f);
+    return AudioClip::Synthesise(std::filesystem::path(contentPath).stem().string(), synth);
+}
 
 std::shared_ptr<AudioClip> Fail(std::string_view name, std::string_view reason) {
     Debug::LogError("AudioClip '{}': {}", name, reason);
@@ -106,6 +154,15 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
     std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     auto clip = Decode(path, bytes);
     if (clip) clip->path = path;
+    return clip;
+}
+
+std::shared_ptr<Asset> AudioClip::LoadAsset(const std::string& contentPath, std::string& why) {
+    std::string bytes;
+    if (!Content::ReadText(contentPath, bytes, why)) return nullptr;
+    if (contentPath.ends_with(".json")) return LoadSynth(contentPath, bytes, why);
+    auto clip = Decode(std::filesystem::path(contentPath).stem().string(), bytes);
+    if (!clip) why = "not a readable WAV or Ogg Vorbis sound";
     return clip;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/rig/Puppet.h"
 
+#include <algorithm>
+
 #include <btBulletDynamicsCommon.h>
 
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
@@ -87,6 +89,54 @@ struct Puppet::Body {
     Vector3 animatedLocalPosition{0};
     Quaternion animatedLocalRotation{1, 0, 0, 0};
 };
+
+void Muscle::Describe(RecordBuilder<Muscle>& type) {
+    type.Field("bone", &Muscle::bone)
+        .Field("pinWeight", &Muscle::pinWeight)
+        .Field("muscleWeight", &Muscle::muscleWeight);
+}
+
+void FieldCodec<std::vector<Muscle>>::Read(std::vector<Muscle>& out, const Json& value, FieldReader& reader,
+                                           const std::string& path) {
+    if (!value.is_array()) return detail::Mismatch<std::vector<Muscle>>(value, reader, path);
+    for (size_t i = 0; i < value.size(); ++i) {
+        std::string entryPath = fmt::format("{}[{}]", path, i);
+        const Json& entry = value[i];
+        const Json& bone = entry.is_object() && entry.contains("bone") ? entry["bone"] : Json();
+        auto muscle = out.end();
+        if (auto named = bone.is_string() ? HumanBoneFromName(bone.get<std::string>()) : std::nullopt) {
+            muscle = std::find_if(out.begin(), out.end(), [&](const Muscle& m) { return m.bone == *named; });
+        }
+        if (muscle == out.end()) {
+            std::string names;
+            for (HumanBone muscleBone : MuscleBones)
+                names += fmt::format("{}{}", names.empty() ? "" : ", ", HumanBoneName(muscleBone));
+            reader.Error(entryPath + ".bone", fmt::format("expected the bone of a muscle ({}), got {}", names,
+                                                          DescribeJson(bone)));
+            continue;
+        }
+        // The bone reads as itself; the weights replace the muscle's.
+        FieldCodec<Muscle>::Read(*muscle, entry, reader, entryPath);
+    }
+}
+
+void FieldCodec<std::vector<Muscle>>::Copy(std::vector<Muscle>& to, const std::vector<Muscle>& from,
+                                           const FieldCloner&) {
+    for (size_t i = 0; i < to.size() && i < from.size(); ++i) {
+        to[i].pinWeight = from[i].pinWeight;
+        to[i].muscleWeight = from[i].muscleWeight;
+    }
+}
+
+void Puppet::Describe(TypeBuilder<Puppet>& type) {
+    type.Field("mode", &Puppet::mode)
+        .Field("mappingWeight", &Puppet::mappingWeight)
+        .Field("pinWeight", &Puppet::pinWeight)
+        .Field("muscleWeight", &Puppet::muscleWeight)
+        .Field("pinStrength", &Puppet::pinStrength)
+        .Field("muscleStrength", &Puppet::muscleStrength)
+        .Field("muscles", &Puppet::muscles);
+}
 
 Puppet::Puppet() {
     for (HumanBone bone : MuscleBones) muscles.push_back({bone});

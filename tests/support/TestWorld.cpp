@@ -20,6 +20,7 @@ void TestWorld::SetUp() {
     log = std::make_unique<LogCapture>();
     Random::InitState(1234);
     PlayerPrefs::Open((dataDir / "prefs.sqlite").string());
+    RegisterEngineTypes();
     engine = std::make_unique<Engine>();
     AddEngineSystems(*engine);
 }
