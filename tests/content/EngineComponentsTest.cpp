@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/anim/Animator.h"
+#include "platform/app/EngineTypes.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/content/AssetStore.h"
 #include "platform/content/Instantiate.h"
@@ -14,9 +15,13 @@
 #include "platform/core/Transform.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshObstacle.h"
+#include "platform/nav/NavMeshSource.h"
+#include "platform/nav/NavSystem.h"
+#include "platform/nav/Navigation.h"
 #include "platform/render/Camera.h"
 #include "platform/rig/HumanoidRig.h"
 #include "platform/rig/Puppet.h"
+#include "platform/tween/DOTween.h"
 #include "platform/vcam/CameraBrain.h"
 #include "tests/content/ContentWorld.h"
 
@@ -307,6 +312,57 @@ TEST_F(EngineComponentsTest, BadValuesAreOneErrorLineAndKeepTheDefault) {
     GameObject* thing = GameObject::Find("Thing");
     for (const Muscle& muscle : thing->GetComponent<Puppet>()->muscles) EXPECT_FLOAT_EQ(muscle.pinWeight, 1);
     EXPECT_EQ(thing->GetComponent<AudioSource>()->outputAudioMixerGroup, nullptr);
+}
+
+TEST_F(EngineComponentsTest, ProjectSettingsSetTheDefaultEaseAndTheNavigation) {
+    Write("project.json", R"({
+        "layers": {"Default": 0, "House/Block": 8},
+        "defaultEase": "InOutSine",
+        "navigation": {"walkableLayers": ["Default"], "cellSize": 0.25, "agentRadius": 0.3, "agentHeight": 1.5,
+                       "sampleDistance": 1}})");
+    ASSERT_TRUE(ProjectSettings::Load());
+    ASSERT_TRUE(log->Errors().empty()) << AllErrors();
+    EXPECT_EQ(DOTween::defaultEaseType, Ease::InOutSine);
+    float value = 0;
+    DOVirtual::Float(0, 1, 1, [&](float v) { value = v; });
+    StepSeconds(0.25f);
+    EXPECT_NEAR(value, EaseValue(Ease::InOutSine, 0.25f), 0.02f);
+
+    NavSystem& nav = *NavSystem::Current();
+    EXPECT_FLOAT_EQ(nav.Settings().cellSize, 0.25f);
+    EXPECT_FLOAT_EQ(nav.Settings().agentRadius, 0.3f);
+    EXPECT_FLOAT_EQ(nav.Settings().agentHeight, 1.5f);
+    EXPECT_FLOAT_EQ(nav.Settings().sampleDistance, 1);
+    LoadSceneText(R"({"objects": [
+      {"name": "Floor", "components": [{"type": "NavMeshSource", "center": [0, -0.1, 0], "size": [10, 0.2, 10]}]},
+      {"name": "Wall", "layer": "House/Block", "transform": {"position": [0, 1, 0]},
+       "components": [{"type": "NavMeshSource", "size": [1, 2, 10]}]}]})");
+    EXPECT_TRUE(Find<NavMeshSource>("Floor")->BakeBox(nav).walkable);
+    EXPECT_FALSE(Find<NavMeshSource>("Wall")->BakeBox(nav).walkable);  // a wall is no floor to walk on
+    NavPath path;
+    Navigation::CalculatePath({-3, 0, 0}, {3, 0, 0}, path);
+    EXPECT_EQ(path.status, NavPathStatus::Partial);
+
+    // A new engine starts with the project's navigation.
+    engine.reset();
+    engine = std::make_unique<Engine>();
+    AddEngineSystems(*engine);
+    EXPECT_FLOAT_EQ(NavSystem::Current()->Settings().agentRadius, 0.3f);
+    EXPECT_FALSE(NavSystem::Current()->IsWalkableLayer(8));
+
+    Write("project.json", R"({"defaultEase": "Wobbly", "navigation": {"walkableLayers": ["Nowhere"],
+        "cellSize": 0, "agentRadius": -1, "stepHeight": 0.3}})");
+    ASSERT_TRUE(ProjectSettings::Load());
+    EXPECT_EQ(DOTween::defaultEaseType, Ease::OutQuad);
+    EXPECT_FLOAT_EQ(NavSystem::Current()->Settings().cellSize, 0.2f);
+    EXPECT_FLOAT_EQ(NavSystem::Current()->Settings().agentRadius, 0.5f);
+    EXPECT_TRUE(log->Contains("project.json: defaultEase: expected the name of an ease"));
+    EXPECT_TRUE(
+        log->Contains("project.json: navigation.walkableLayers[0]: expected a layer name of the project"));
+    EXPECT_TRUE(log->Contains(
+        "project.json: navigation.cellSize: expected a number of at least 0.01, got the number 0"));
+    EXPECT_TRUE(log->Contains("project.json: navigation.agentRadius: expected a number of at least 0"));
+    EXPECT_TRUE(log->Contains("project.json: navigation.stepHeight: unknown navigation setting"));
 }
 
 class ShippedAudioTest : public test::TestWorld {};
