@@ -10,6 +10,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/rig/HumanoidRig.h"
 #include "platform/rig/PuppetWorld.h"
 #include "platform/rig/RigSystem.h"
@@ -243,6 +245,9 @@ bool Puppet::Build() {
     }
     appliedMode = PuppetMode::Active;
     inWorld = true;
+    // The character's own colliders (its capsule, its pickup trigger) are no obstacle to its limbs.
+    for (Collider* collider : transform().Root().gameObject().GetComponentsInChildren<Collider>())
+        IgnoreCollisions(*collider, true);
     return true;
 }
 
@@ -472,6 +477,12 @@ void Puppet::IgnoreCollisions(const btCollisionObject& other, bool ignore) {
         body->rigidBody->setIgnoreCollisionCheck(&other, ignore);
         world->RefreshPairs(*body->rigidBody);
     }
+}
+
+void Puppet::IgnoreCollisions(Collider& collider, bool ignore) {
+    PhysicsSystem* physics = PhysicsSystem::Current();
+    btCollisionObject* object = physics ? physics->CollisionObjectOf(collider) : nullptr;
+    if (object) IgnoreCollisions(*object, ignore);
 }
 
 }  // namespace hh

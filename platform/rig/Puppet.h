@@ -14,6 +14,7 @@ class btRigidBody;
 
 namespace hh {
 
+class Collider;
 class PuppetWorld;
 class Transform;
 
@@ -78,6 +79,10 @@ public:
     bool IsBuilt() const { return !bodies.empty(); }
     // Switches collisions between every muscle and `other` off (true) or back on.
     void IgnoreCollisions(const btCollisionObject& other, bool ignore);
+    // The same for the physics body a collider belongs to (a carried item, say); nothing while the
+    // collider is not in the physics world or the puppet is not built. The colliders of the
+    // puppet's own hierarchy (the character's capsule) are ignored when the puppet is built.
+    void IgnoreCollisions(Collider& collider, bool ignore);
     // The pose the muscle's body gives its bone.
     Vector3 MuscleBonePosition(int muscle) const;
     Quaternion MuscleBoneRotation(int muscle) const;
