@@ -196,6 +196,37 @@ TEST_F(EngineComponentsTest, RigIKAndPuppetFieldsFromContentAndTheirClones) {
     EXPECT_TRUE(log->Errors().empty()) << AllErrors();
 }
 
+TEST_F(EngineComponentsTest, PrefabInstancesOverrideTheirComponentsFieldByField) {
+    Write("prefabs/Guard.json", R"({"name": "Guard", "components": [
+      {"type": "HumanoidRig", "height": 1.9},
+      {"type": "Animator", "runtimeAnimatorController": "animators/Player.json"},
+      {"type": "NavMeshAgent", "speed": 2, "stoppingDistance": 0.4},
+      {"type": "Puppet", "mappingWeight": 0.8, "muscles": [{"bone": "LeftHand", "pinWeight": 0}]}]})");
+    LoadSceneText(R"({"objects": [
+      {"prefab": "prefabs/Guard.json", "name": "Guard 1"},
+      {"prefab": "prefabs/Guard.json", "name": "Guard 2", "transform": {"position": [3, 0, 0]},
+       "overrides": {"NavMeshAgent": {"speed": 5}, "Animator": {"speed": 0.5},
+                     "Puppet": {"muscles": [{"bone": "RightHand", "pinWeight": 0.5}]}}}]})");
+    ASSERT_TRUE(log->Errors().empty()) << AllErrors();
+    GameObject* first = GameObject::Find("Guard 1");
+    GameObject* second = GameObject::Find("Guard 2");
+    ASSERT_TRUE(first && second);
+    EXPECT_FLOAT_EQ(first->GetComponent<NavMeshAgent>()->speed, 2);
+    EXPECT_FLOAT_EQ(second->GetComponent<NavMeshAgent>()->speed, 5);
+    EXPECT_FLOAT_EQ(second->GetComponent<NavMeshAgent>()->stoppingDistance, 0.4f);
+    EXPECT_FLOAT_EQ(second->GetComponent<Animator>()->speed, 0.5f);
+    EXPECT_EQ(first->GetComponent<Animator>()->runtimeAnimatorController,
+              second->GetComponent<Animator>()->runtimeAnimatorController);
+    // An override of the muscles adds to the prefab's: both hands keep their own weights.
+    const auto& firstMuscles = first->GetComponent<Puppet>()->muscles;
+    const auto& secondMuscles = second->GetComponent<Puppet>()->muscles;
+    EXPECT_FLOAT_EQ(firstMuscles[10].pinWeight, 0);
+    EXPECT_FLOAT_EQ(firstMuscles[14].pinWeight, 1);
+    EXPECT_FLOAT_EQ(secondMuscles[10].pinWeight, 0);
+    EXPECT_FLOAT_EQ(secondMuscles[14].pinWeight, 0.5f);
+    EXPECT_FLOAT_EQ(second->GetComponent<Puppet>()->mappingWeight, 0.8f);
+}
+
 TEST_F(EngineComponentsTest, VirtualCamerasFromContentDriveTheMainCameraWithTheBrainsBlend) {
     LoadSceneText(R"({"objects": [
       {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"},
