@@ -90,11 +90,11 @@ void ScriptedInput::KeyUp(KeyCode key, float at) {
 }
 
 void ScriptedInput::Advance(float seconds, std::vector<InputEvent>& out) {
-    now += std::max(0.0f, seconds);
-    // A small tolerance keeps events timed on frame boundaries in the frame they name.
+    // A small tolerance keeps events timed on frame boundaries in the frame that starts there.
     auto due = std::find_if(queue.begin(), queue.end(), [this](const Timed& t) { return t.at > now + 1e-6; });
     for (auto it = queue.begin(); it != due; ++it) out.push_back(it->event);
     queue.erase(queue.begin(), due);
+    now += std::max(0.0f, seconds);
 }
 
 }  // namespace hh

@@ -8,8 +8,9 @@
 namespace hh {
 
 // Timed input for tests, the bot and replays: events queued at times in seconds from the moment
-// they are queued, on a clock that runs with real (unscaled) frame time. The input system takes
-// the events that are due at the start of each frame, in time order (queue order for ties).
+// they are queued, on a clock that runs with real (unscaled) frame time. An event is read in the
+// first frame that starts at or after its time (at 0: the next frame), in time order, queue order
+// for ties.
 class ScriptedInput {
 public:
     // Sampling interval of drags: one move per 60 Hz frame.
@@ -36,7 +37,7 @@ public:
     void KeyDown(KeyCode key, float at = 0);
     void KeyUp(KeyCode key, float at = 0);
 
-    // Advances the clock by `seconds` and appends the events now due to `out`.
+    // Appends the events due by now to `out`, then advances the clock by this frame's `seconds`.
     void Advance(float seconds, std::vector<InputEvent>& out);
     bool Idle() const { return queue.empty(); }
     void Clear() { queue.clear(); }

@@ -31,9 +31,9 @@ TEST_F(InputTest, AKeyTappedWithinOneFrameIsDownForAFrameThenUp) {
 
 TEST_F(InputTest, ScriptedEventsWaitForTheirTime) {
     Script().Key(KeyCode::Return, 0.5f, 0.2f);
-    StepFrames(29);
+    StepFrames(30);
     EXPECT_FALSE(Input::GetKey(KeyCode::Return));
-    StepFrames(1);  // the clock reaches 0.5 s
+    StepFrames(1);  // the frame that starts at 0.5 s
     EXPECT_TRUE(Input::GetKeyDown(KeyCode::Return));
     StepFrames(11);
     EXPECT_TRUE(Input::GetKey(KeyCode::Return));
@@ -70,7 +70,7 @@ TEST_F(InputTest, OnlyTheFirstFingerDrivesTheMouse) {
     EXPECT_EQ(Input::TouchCount(), 2);
     EXPECT_EQ(Input::MousePosition(), Vector3(10, 10, 0));
     EXPECT_TRUE(Input::GetMouseButton(0));
-    StepFrames(2);
+    StepFrames(3);
     EXPECT_TRUE(Input::GetMouseButtonUp(0));
     StepFrames(1);
     ASSERT_EQ(Input::TouchCount(), 1);
