@@ -258,15 +258,18 @@ void UIRenderSystem::Gpu::UploadAtlas(int index, const Font& font) {
 UIRenderSystem::UIRenderSystem() = default;
 
 UIRenderSystem::~UIRenderSystem() {
-    // The GL objects die with their context; delete them only while it is current.
-    if (gpu && glContext && SDL_GL_GetCurrentContext() == glContext) gpu->Destroy();
+    ReleaseGpu();
 }
 
-void UIRenderSystem::UseGraphics(const GraphicsContext& context) {
-    if (gpu && glContext && SDL_GL_GetCurrentContext() == glContext) gpu->Destroy();
+void UIRenderSystem::ReleaseGpu() {
+    // The GL objects die with their context; delete them only while it is current.
+    if (gpu && SDL_GL_GetCurrentContext() == glContext) gpu->Destroy();
     gpu.reset();
-    shaderHeader = context.ShaderHeader();
-    glContext = SDL_GL_GetCurrentContext();
+    glContext = nullptr;
+}
+
+void UIRenderSystem::UseGraphics(const GraphicsContext* context) {
+    graphics = context;
 }
 
 void UIRenderSystem::BuildMesh(UiMesh& mesh) {
@@ -276,21 +279,28 @@ void UIRenderSystem::BuildMesh(UiMesh& mesh) {
 }
 
 void UIRenderSystem::Render() {
+    if (graphics) Draw(*graphics);
+}
+
+void UIRenderSystem::Draw(const GraphicsContext& context) {
     lastDrawCalls = 0;
     lastQuadCount = 0;
-    if (!glContext || SDL_GL_GetCurrentContext() != glContext) return;
+    SDL_GLContext current = SDL_GL_GetCurrentContext();
+    if (!current) return;
     BuildMesh(mesh);
     lastQuadCount = mesh.QuadCount();
     if (mesh.QuadCount() == 0) return;
+    if (gpu && glContext != current) ReleaseGpu();
     if (!gpu) {
         gpu = std::make_unique<Gpu>();
-        gpu->Create(shaderHeader);
+        gpu->Create(context.ShaderHeader());
+        glContext = current;
     }
     if (gpu->failed) return;
-    Draw();
+    Submit();
 }
 
-void UIRenderSystem::Draw() {
+void UIRenderSystem::Submit() {
     for (int i = 0; i < 2; ++i) {
         if (!mesh.UsesAtlas(i)) continue;
         if (Font* font = Font::Get(i == 1 ? FontStyle::Bold : FontStyle::Normal)) gpu->UploadAtlas(i, *font);

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
 
 #include "platform/core/Engine.h"
 #include "platform/ui/UiMesh.h"
@@ -13,17 +12,21 @@ class GraphicsContext;
 
 // Draws the screen canvases over the frame, after the 3D scene: every graphic becomes a quad of
 // one batch, drawn in one call by a small shader that shapes rectangles, rounded rectangles,
-// circles, rings, arrows and fills, and samples the font atlases for glyphs. It draws only into
-// the GL context it was given (UseGraphics) while that context is current; without one it does
-// nothing, so logic tests need no GPU.
+// circles, rings, arrows and fills, and samples the font atlases for glyphs. `Draw` draws into
+// the bound framebuffer and viewport (screen pixels map onto the whole viewport, so a larger
+// capture target gets a sharper UI); a frame pass of the renderer calls it, or, on its own, the
+// system's Render step does for the context given to UseGraphics. Without a current GL context
+// nothing is drawn, so logic tests need no GPU.
 class UIRenderSystem : public EngineSystem {
 public:
     UIRenderSystem();
     ~UIRenderSystem() override;
 
-    // Draws into this context from now on; its shader header fits the sources to GL or GLES.
-    void UseGraphics(const GraphicsContext& context);
+    // Draws in each Render step through `context` (null: stops); the context must outlive it.
+    void UseGraphics(const GraphicsContext* context);
     void Render() override;
+    // Draws the UI now with the context current on this thread.
+    void Draw(const GraphicsContext& context);
 
     // The frame's UI quads in drawing order, as they would be drawn now.
     static void BuildMesh(UiMesh& mesh);
@@ -33,11 +36,12 @@ public:
 
 private:
     struct Gpu;
-    void Draw();
+    void Submit();
+    void ReleaseGpu();
 
     std::unique_ptr<Gpu> gpu;
-    std::string shaderHeader;
-    void* glContext = nullptr;
+    const GraphicsContext* graphics = nullptr;
+    void* glContext = nullptr;  // the GL context the GPU objects belong to
     UiMesh mesh;
     int lastDrawCalls = 0;
     size_t lastQuadCount = 0;

@@ -27,7 +27,7 @@ protected:
         settings.api = GetParam();
         context = GraphicsContext::Create(settings);
         ASSERT_TRUE(context) << "no offscreen GL context";
-        engine->GetSystem<UIRenderSystem>()->UseGraphics(*context);
+        engine->GetSystem<UIRenderSystem>()->UseGraphics(context.get());
         Image& background = ImageElement("Background", {}, {1080, 1920});
         background.color = {0.1f, 0.1f, 0.1f, 1};
     }
