@@ -1,6 +1,8 @@
+#include <SDL.h>
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -17,25 +19,38 @@ struct Rgb {
     int r, g, b;
 };
 
+// One offscreen context per API for the whole run, made current on each use: the GL driver keeps
+// part of what it takes for a context when that context is destroyed.
+const GraphicsContext* Offscreen(GraphicsContext::Api api) {
+    struct Kept {
+        std::unique_ptr<GraphicsContext> context;
+        SDL_GLContext gl = nullptr;
+    };
+    static auto* kept = new std::array<Kept, 2>();
+    Kept& slot = (*kept)[api == GraphicsContext::Api::OpenGLES30 ? 1 : 0];
+    if (!slot.context) {
+        GraphicsContext::Settings settings;
+        settings.offscreen = true;
+        settings.api = api;
+        slot.context = GraphicsContext::Create(settings);
+        slot.gl = SDL_GL_GetCurrentContext();
+    } else {
+        SDL_GL_MakeCurrent(slot.context->Window(), slot.gl);
+    }
+    return slot.context.get();
+}
+
 // Draws a UI offscreen and reads pixel facts back; runs on desktop GL and on GLES 3.0.
 class UIRenderTest : public test::UiTestWorld, public ::testing::WithParamInterface<GraphicsContext::Api> {
 protected:
     void SetUp() override {
         UiTestWorld::SetUp();
-        GraphicsContext::Settings settings;
-        settings.offscreen = true;
-        settings.api = GetParam();
-        context = GraphicsContext::Create(settings);
+        const GraphicsContext* context = Offscreen(GetParam());
         ASSERT_TRUE(context) << "no offscreen GL context";
-        engine->GetSystem<UIRenderSystem>()->UseGraphics(context.get());
+        engine->GetSystem<UIRenderSystem>()->UseGraphics(context);
         Image& background = ImageElement("Background", {}, {1080, 1920});
         background.color = {0.1f, 0.1f, 0.1f, 1};
     }
-    void TearDown() override {
-        UiTestWorld::TearDown();
-        context.reset();
-    }
-
     // Runs one frame over a black screen and keeps what it drew.
     void DrawFrame() {
         glClearColor(0, 0, 0, 1);
@@ -67,7 +82,6 @@ protected:
         return {inside, outside};
     }
 
-    std::unique_ptr<GraphicsContext> context;
     std::vector<uint8_t> pixels;
     const Rgb background{26, 26, 26};
 };
