@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/input/InputSystem.h"
+#include "platform/input/MouseEvents.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UIRenderSystem.h"
@@ -20,6 +21,7 @@ void RegisterEngineTypes() {
 
 void AddEngineSystems(Engine& engine) {
     engine.AddSystem<InputSystem>();
+    engine.AddSystem<MouseEvents>();
     engine.AddSystem<EventSystem>();
     // The UI draws over everything: it stays after the renderer.
     engine.AddSystem<UIRenderSystem>();
