@@ -174,11 +174,25 @@ void InputSystem::HandleEvent(const SDL_Event& sdl) {
     pending.push_back(event);
 }
 
+void InputSystem::StartRecording() {
+    recorded = {};
+    recording = true;
+}
+
+InputRecording InputSystem::StopRecording() {
+    recording = false;
+    return std::move(recorded);
+}
+
 void InputSystem::BeforeUpdate() {
+    double frameStart = script.Clock();
     script.Advance(Time::unscaledDeltaTime, pending);
     Input::BeginFrame();
     size_t applied = 0;
-    while (applied < pending.size() && Input::Apply(pending[applied])) ++applied;
+    while (applied < pending.size() && Input::Apply(pending[applied])) {
+        if (recording) recorded.entries.push_back({frameStart, pending[applied]});
+        ++applied;
+    }
     pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(applied));
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/input/InputEvent.h"
+#include "platform/input/InputRecording.h"
 #include "platform/input/ScriptedInput.h"
 
 union SDL_Event;
@@ -25,6 +26,11 @@ public:
     void Push(const InputEvent& event) { pending.push_back(event); }
     ScriptedInput& Script() { return script; }
 
+    // Keeps every event read from now on, with the script clock's time of its frame.
+    void StartRecording();
+    // The events kept since StartRecording; recording stops.
+    InputRecording StopRecording();
+
     void BeforeUpdate() override;
 
 private:
@@ -34,6 +40,8 @@ private:
     std::vector<InputEvent> pending;
     ScriptedInput script;
     std::map<int64_t, int> fingers;
+    bool recording = false;
+    InputRecording recorded;
 };
 
 }  // namespace hh

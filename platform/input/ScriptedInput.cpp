@@ -33,7 +33,10 @@ InputEvent KeyEvent(InputEvent::Type type, KeyCode key) {
 }  // namespace
 
 void ScriptedInput::Queue(InputEvent event, float at) {
-    double time = now + std::max(0.0f, at);
+    QueueAt(now + std::max(0.0f, at), event);
+}
+
+void ScriptedInput::QueueAt(double time, const InputEvent& event) {
     auto place = std::upper_bound(queue.begin(), queue.end(), time,
                                   [](double t, const Timed& timed) { return t < timed.at; });
     queue.insert(place, {time, event});
@@ -87,6 +90,12 @@ void ScriptedInput::KeyDown(KeyCode key, float at) {
 
 void ScriptedInput::KeyUp(KeyCode key, float at) {
     Queue(KeyEvent(InputEvent::Type::KeyUp, key), at);
+}
+
+void ScriptedInput::Play(const InputRecording& recording) {
+    if (recording.entries.empty()) return;
+    double start = recording.entries.front().time;
+    for (const auto& entry : recording.entries) QueueAt(now + entry.time - start, entry.event);
 }
 
 void ScriptedInput::Advance(float seconds, std::vector<InputEvent>& out) {

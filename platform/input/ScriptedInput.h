@@ -4,6 +4,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/input/InputEvent.h"
+#include "platform/input/InputRecording.h"
 
 namespace hh {
 
@@ -37,6 +38,9 @@ public:
     void KeyDown(KeyCode key, float at = 0);
     void KeyUp(KeyCode key, float at = 0);
 
+    // Queues a recording again, its first frame next frame, the gaps between frames kept.
+    void Play(const InputRecording& recording);
+
     // Appends the events due by now to `out`, then advances the clock by this frame's `seconds`.
     void Advance(float seconds, std::vector<InputEvent>& out);
     bool Idle() const { return queue.empty(); }
@@ -44,6 +48,8 @@ public:
     double Clock() const { return now; }
 
 private:
+    void QueueAt(double time, const InputEvent& event);
+
     struct Timed {
         double at;
         InputEvent event;
