@@ -117,10 +117,6 @@ int InputSystem::FingerId(int64_t sdlFinger, bool allocate) {
     return id;
 }
 
-void InputSystem::ReleaseFinger(int64_t sdlFinger) {
-    fingers.erase(sdlFinger);
-}
-
 void InputSystem::HandleEvent(const SDL_Event& sdl) {
     InputEvent event;
     switch (sdl.type) {
@@ -160,7 +156,7 @@ void InputSystem::HandleEvent(const SDL_Event& sdl) {
                                                     : InputEvent::Type::FingerMove;
             event.finger = FingerId(sdl.tfinger.fingerId, sdl.type == SDL_FINGERDOWN);
             if (event.finger < 0) return;
-            if (sdl.type == SDL_FINGERUP) ReleaseFinger(sdl.tfinger.fingerId);
+            if (sdl.type == SDL_FINGERUP) fingers.erase(sdl.tfinger.fingerId);
             event.position = FingerToScreen(sdl.tfinger.x, sdl.tfinger.y);
             break;
         case SDL_WINDOWEVENT:

@@ -22,8 +22,6 @@ public:
 
     // Takes one SDL event (keys, mouse, fingers, focus); the host calls it for every event it polls.
     void HandleEvent(const SDL_Event& event);
-    // Queues an event for the next frame.
-    void Push(const InputEvent& event) { pending.push_back(event); }
     ScriptedInput& Script() { return script; }
 
     // Keeps every event read from now on, with the script clock's time of its frame.
@@ -35,7 +33,6 @@ public:
 
 private:
     int FingerId(int64_t sdlFinger, bool allocate);
-    void ReleaseFinger(int64_t sdlFinger);
 
     std::vector<InputEvent> pending;
     ScriptedInput script;

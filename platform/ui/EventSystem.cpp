@@ -130,7 +130,6 @@ void EventSystem::Press(PointerEventData& pointer) {
     pointer.rawPointerPress = over;
     pointer.pointerPress = downHandler ? downHandler : FindHandler<IPointerClickHandler>(over);
     pointer.pointerDrag = FindHandler<IDragHandler>(over);
-    pointer.eligibleForClick = true;
     Execute<IPointerDownHandler>(downHandler, pointer, "OnPointerDown",
                                  [](IPointerDownHandler& handler) { handler.OnPointerDown(); });
 }
@@ -147,7 +146,7 @@ void EventSystem::Release(PointerEventData& pointer, bool cancelled) {
     GameObject* pressed = pointer.pointerPress.Get();
     Execute<IPointerUpHandler>(pressed, pointer, "OnPointerUp",
                                [](IPointerUpHandler& handler) { handler.OnPointerUp(); });
-    if (cancelled || !pressed || !pointer.eligibleForClick) return;
+    if (cancelled || !pressed) return;
     Graphic* hit = Raycast(pointer.position);
     if (FindHandler<IPointerClickHandler>(hit ? &hit->gameObject() : nullptr) != pressed) return;
     Execute<IPointerClickHandler>(pressed, pointer, "OnPointerClick",

@@ -20,7 +20,6 @@ struct PointerEventData {
     Ref<GameObject> pointerPress;     // the object that took the press
     Ref<GameObject> rawPointerPress;  // the element that was hit
     Ref<GameObject> pointerDrag;      // the object that takes drags of this press
-    bool eligibleForClick = false;
 };
 
 // Routes pointer presses to the UI before each frame's Update (after the input system has read
