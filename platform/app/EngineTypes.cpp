@@ -1,14 +1,25 @@
 #include "platform/app/EngineTypes.h"
 
+#include "platform/anim/AnimSystem.h"
+#include "platform/anim/AnimTypes.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/AudioTypes.h"
 #include "platform/core/CoreTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/MouseEvents.h"
+#include "platform/nav/NavSystem.h"
+#include "platform/nav/NavTypes.h"
 #include "platform/render/RenderTypes.h"
+#include "platform/rig/RigSystem.h"
+#include "platform/rig/RigTypes.h"
+#include "platform/tween/TweenSystem.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UIRenderSystem.h"
 #include "platform/ui/UITypes.h"
+#include "platform/vcam/VcamTypes.h"
+#include "platform/vcam/VirtualCameraSystem.h"
 
 namespace hh {
 
@@ -16,6 +27,11 @@ void RegisterEngineTypes() {
     TypeRegistry& registry = TypeRegistry::Global();
     RegisterCoreTypes(registry);
     RegisterRenderTypes(registry);
+    RegisterNavTypes(registry);
+    RegisterAnimTypes(registry);
+    RegisterRigTypes(registry);
+    RegisterVcamTypes(registry);
+    RegisterAudioTypes(registry);
     RegisterUITypes(registry);
 }
 
@@ -23,6 +39,12 @@ void AddEngineSystems(Engine& engine) {
     engine.AddSystem<InputSystem>();
     engine.AddSystem<MouseEvents>();
     engine.AddSystem<EventSystem>();
+    engine.AddSystem<NavSystem>();
+    engine.AddSystem<AnimSystem>();
+    engine.AddSystem<RigSystem>();
+    engine.AddSystem<TweenSystem>();
+    engine.AddSystem<VirtualCameraSystem>();
+    engine.AddSystem<AudioSystem>();
     // The UI draws over everything: it stays after the renderer.
     engine.AddSystem<UIRenderSystem>();
 }
