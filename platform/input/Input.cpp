@@ -38,6 +38,12 @@ bool ValidKey(KeyCode key) {
     return key != KeyCode::None && KeyIndex(key) < keyCount;
 }
 
+// The mouse button a key code names, or -1.
+int MouseButtonOf(KeyCode key) {
+    if (key < KeyCode::Mouse0 || key > KeyCode::Mouse2) return -1;
+    return static_cast<int>(key) - static_cast<int>(KeyCode::Mouse0);
+}
+
 bool ValidButton(int button) {
     return button >= 0 && button < buttonCount;
 }
@@ -144,14 +150,17 @@ void ReleaseAll() {
 }  // namespace
 
 bool Input::GetKey(KeyCode key) {
+    if (int button = MouseButtonOf(key); button >= 0) return GetMouseButton(button);
     return ValidKey(key) && S().held[KeyIndex(key)];
 }
 
 bool Input::GetKeyDown(KeyCode key) {
+    if (int button = MouseButtonOf(key); button >= 0) return GetMouseButtonDown(button);
     return ValidKey(key) && S().down[KeyIndex(key)];
 }
 
 bool Input::GetKeyUp(KeyCode key) {
+    if (int button = MouseButtonOf(key); button >= 0) return GetMouseButtonUp(button);
     return ValidKey(key) && S().up[KeyIndex(key)];
 }
 

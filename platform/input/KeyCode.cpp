@@ -15,10 +15,11 @@ const std::array<std::string, static_cast<size_t>(KeyCode::Count)>& Names() {
         for (int i = 0; i < 26; ++i) {
             table[static_cast<size_t>(KeyCode::A) + i] = std::string(1, static_cast<char>('A' + i));
         }
-        const char* rest[] = {
-            "UpArrow",   "DownArrow",  "RightArrow",  "LeftArrow",    "F1",      "F2",      "F3",  "F4",
-            "F5",        "F6",         "F7",          "F8",           "F9",      "F10",     "F11", "F12",
-            "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt"};
+        const char* rest[] = {"UpArrow", "DownArrow", "RightArrow", "LeftArrow",   "F1",
+                              "F2",      "F3",        "F4",         "F5",          "F6",
+                              "F7",      "F8",        "F9",         "F10",         "F11",
+                              "F12",     "LeftShift", "RightShift", "LeftControl", "RightControl",
+                              "LeftAlt", "RightAlt",  "Mouse0",     "Mouse1",      "Mouse2"};
         size_t index = static_cast<size_t>(KeyCode::UpArrow);
         for (const char* name : rest) table[index++] = name;
         return table;

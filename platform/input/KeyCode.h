@@ -72,6 +72,9 @@ enum class KeyCode {
     RightControl,
     LeftAlt,
     RightAlt,
+    Mouse0,  // the mouse buttons (and the first finger), as keys
+    Mouse1,
+    Mouse2,
     Count
 };
 

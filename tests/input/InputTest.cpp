@@ -50,6 +50,8 @@ TEST_F(InputTest, ATouchReportsAsThePrimaryMouseButton) {
     EXPECT_EQ(Input::GetTouch(0).position, Vector2(100, 200));
     EXPECT_TRUE(Input::GetMouseButtonDown(0));
     EXPECT_TRUE(Input::GetMouseButton(0));
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Mouse0));
+    EXPECT_FALSE(Input::GetKey(KeyCode::Mouse1));
     EXPECT_EQ(Input::MousePosition(), Vector3(100, 200, 0));
     StepFrames(1);
     // The lifted finger still counts in the frame it lifts.
@@ -107,13 +109,19 @@ TEST_F(InputTest, KeyNamesMatchContent) {
         const char* name;
         std::optional<KeyCode> key;
     };
-    for (const Case& c : {Case{"Space", KeyCode::Space}, Case{"L", KeyCode::L},
-                          Case{"Alpha3", KeyCode::Alpha3}, Case{"F12", KeyCode::F12},
-                          Case{"Backspace", KeyCode::Backspace}, Case{"space", {}}, Case{"Count", {}}}) {
+    for (const Case& c :
+         {Case{"Space", KeyCode::Space}, Case{"L", KeyCode::L}, Case{"Alpha3", KeyCode::Alpha3},
+          Case{"F12", KeyCode::F12}, Case{"Mouse1", KeyCode::Mouse1}, Case{"Backspace", KeyCode::Backspace},
+          Case{"space", {}}, Case{"Count", {}}}) {
         EXPECT_EQ(KeyFromName(c.name), c.key) << c.name;
         if (c.key) {
             EXPECT_EQ(KeyName(*c.key), c.name);
         }
+    }
+    // Every key has a name that reads back as that key.
+    for (int i = 0; i < static_cast<int>(KeyCode::Count); ++i) {
+        auto key = static_cast<KeyCode>(i);
+        EXPECT_EQ(KeyFromName(KeyName(key)), key) << i;
     }
 }
 
