@@ -48,7 +48,10 @@ RectTransform& Canvas::rectTransform() const {
 }
 
 float Canvas::ScaleFactor() const {
-    if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || Screen::width <= 0 ||
+        Screen::height <= 0) {
+        return 1;
+    }
     float logWidth = std::log2(static_cast<float>(Screen::width) / referenceResolution.x);
     float logHeight = std::log2(static_cast<float>(Screen::height) / referenceResolution.y);
     return std::exp2(math::Lerp(logWidth, logHeight, math::Clamp01(matchWidthOrHeight)));

@@ -25,7 +25,8 @@ TEST_F(RectTransformTest, CanvasScalesTheReferenceResolutionToTheScreen) {
     };
     for (const Case& c :
          {Case{540, 960, 0, 0.5f, {1080, 1920}}, Case{1080, 2400, 0, 1, {1080, 2400}},
-          Case{1080, 2400, 1, 1.25f, {864, 1920}}, Case{1080, 1080, 0.5f, std::sqrt(0.5625f), {}}}) {
+          Case{1080, 2400, 1, 1.25f, {864, 1920}}, Case{1080, 1080, 0.5f, std::sqrt(0.5625f), {}},
+          Case{0, 0, 0, 1, {}}}) {  // a minimised window
         Screen::width = c.width;
         Screen::height = c.height;
         canvas->matchWidthOrHeight = c.match;
