@@ -101,7 +101,14 @@ InputSystem::InputSystem() {
 }
 
 InputSystem::~InputSystem() {
+    if (source) source->RemoveListener(sourceListener);
     Input::Reset();
+}
+
+void InputSystem::Listen(Event<const SDL_Event&>& events) {
+    if (source) source->RemoveListener(sourceListener);
+    source = &events;
+    sourceListener = events.AddListener([this](const SDL_Event& event) { HandleEvent(event); });
 }
 
 int InputSystem::FingerId(int64_t sdlFinger, bool allocate) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Event.h"
 #include "platform/input/InputEvent.h"
 #include "platform/input/InputRecording.h"
 #include "platform/input/ScriptedInput.h"
@@ -22,6 +23,9 @@ public:
 
     // Takes one SDL event (keys, mouse, fingers, focus); the host calls it for every event it polls.
     void HandleEvent(const SDL_Event& event);
+    // Takes every event `source` raises from now on, until this system is destroyed; the source
+    // (the host's list of polled events) must outlive it.
+    void Listen(Event<const SDL_Event&>& source);
     ScriptedInput& Script() { return script; }
 
     // Keeps every event read from now on, with the script clock's time of its frame.
@@ -37,6 +41,8 @@ private:
     std::vector<InputEvent> pending;
     ScriptedInput script;
     std::map<int64_t, int> fingers;
+    Event<const SDL_Event&>* source = nullptr;
+    Event<const SDL_Event&>::Id sourceListener = 0;
     bool recording = false;
     InputRecording recorded;
 };

@@ -191,6 +191,19 @@ TEST_F(SdlInputTest, FingersArePixelsFromTheBottomLeftAndTheirMouseCopiesAreDrop
     EXPECT_TRUE(Input::GetMouseButtonUp(0));
 }
 
+TEST_F(SdlInputTest, AnEventSourceFeedsTheSystemWhileItLives) {
+    Event<const SDL_Event&> polled;
+    {
+        InputSystem listener;
+        listener.Listen(polled);
+        EXPECT_EQ(polled.ListenerCount(), 1u);
+        polled.Invoke(Key(SDL_KEYDOWN, SDLK_RETURN));
+        listener.BeforeUpdate();
+        EXPECT_TRUE(Input::GetKeyDown(KeyCode::Return));
+    }
+    EXPECT_EQ(polled.ListenerCount(), 0u);
+}
+
 TEST_F(SdlInputTest, MouseButtonsMapLeftRightMiddle) {
     Feed(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 10, 0));
     StepFrames(1);
