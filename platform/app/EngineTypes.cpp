@@ -14,6 +14,7 @@
 #include "platform/render/RenderTypes.h"
 #include "platform/rig/RigSystem.h"
 #include "platform/rig/RigTypes.h"
+#include "platform/sdk/Sdk.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UIRenderSystem.h"
@@ -36,6 +37,7 @@ void RegisterEngineTypes() {
 }
 
 void AddEngineSystems(Engine& engine) {
+    engine.AddSystem<Sdk>();
     engine.AddSystem<InputSystem>();
     engine.AddSystem<MouseEvents>();
     engine.AddSystem<EventSystem>();
