@@ -2,12 +2,17 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/Graphic.h"
-#include "platform/ui/RectTransform.h"
 
 namespace hh {
 
-void Button::OnAttached() {
-    RectTransform::Of(gameObject());
+void Button::Describe(TypeBuilder<Button>& type) {
+    type.Field("interactable", &Button::interactable)
+        .Field("targetGraphic", &Button::targetGraphic)
+        .Field("normalColor", &Button::normalColor)
+        .Field("pressedColor", &Button::pressedColor)
+        .Field("disabledColor", &Button::disabledColor)
+        .Field("pressedScale", &Button::pressedScale)
+        .Field("onClick", &Button::onClick);
 }
 
 void Button::OnDisable() {

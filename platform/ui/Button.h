@@ -1,9 +1,10 @@
 #pragma once
 
+#include "platform/content/EventBinding.h"
 #include "platform/core/Component.h"
-#include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/ui/PointerHandlers.h"
 
 namespace hh {
@@ -25,9 +26,11 @@ public:
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
     float pressedScale = 0.95f;
-    Event<> onClick;
+    // Content bindings first, then code listeners.
+    BindableEvent onClick;
 
-    void OnAttached() override;
+    static void Describe(TypeBuilder<Button>& type);
+
     void OnDisable() override;
     void LateUpdate() override;
 

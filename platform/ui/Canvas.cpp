@@ -29,8 +29,10 @@ void ArrangeLayouts(GameObject& object) {
 
 }  // namespace
 
-void Canvas::OnAttached() {
-    RectTransform::Of(gameObject());
+void Canvas::Describe(TypeBuilder<Canvas>& type) {
+    type.Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .Field("sortingOrder", &Canvas::sortingOrder);
 }
 
 void Canvas::OnEnable() {
@@ -78,6 +80,7 @@ void Canvas::Refresh() {
         if (t.LocalRotation() != Quaternion(1, 0, 0, 0)) t.SetLocalRotation(Quaternion(1, 0, 0, 0));
         if (t.LocalScale() != Vector3(scale)) t.SetLocalScale(Vector3(scale));
     }
+    rectTransform().PlaceAuthored();
     ArrangeLayouts(gameObject());
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace hh {
 
@@ -20,7 +21,7 @@ public:
     float matchWidthOrHeight = 0;
     int sortingOrder = 0;
 
-    void OnAttached() override;
+    static void Describe(TypeBuilder<Canvas>& type);
     void OnEnable() override;
     void OnDisable() override;
 

@@ -6,12 +6,19 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/EnumNames.h"
 #include "platform/core/Math.h"
 #include "platform/ui/Rect.h"
 
 namespace hh {
 
 enum class FontStyle { Normal, Bold };
+
+template <>
+struct EnumNames<FontStyle> {
+    static constexpr std::pair<const char*, FontStyle> values[] = {{"Normal", FontStyle::Normal},
+                                                                   {"Bold", FontStyle::Bold}};
+};
 
 // DejaVu Sans through stb_truetype. Glyphs are rasterised on first use as signed distance fields
 // into one single-channel atlas, so one atlas serves every text size. Metrics are in atlas pixels

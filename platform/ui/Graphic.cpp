@@ -5,8 +5,8 @@
 
 namespace hh {
 
-void Graphic::OnAttached() {
-    RectTransform::Of(gameObject());
+void Graphic::Describe(TypeBuilder<Graphic>& type) {
+    type.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
 }
 
 RectTransform& Graphic::rectTransform() const {

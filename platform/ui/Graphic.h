@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace hh {
 
@@ -15,7 +16,7 @@ public:
     Color color = Color::White();
     bool raycastTarget = true;
 
-    void OnAttached() override;
+    static void Describe(TypeBuilder<Graphic>& type);
 
     RectTransform& rectTransform() const;
     // The colour as drawn: `color` times the tint of a button's press feedback.

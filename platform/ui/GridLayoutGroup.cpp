@@ -21,6 +21,16 @@ int CeilDiv(int a, int b) {
 
 }  // namespace
 
+void GridLayoutGroup::Describe(TypeBuilder<GridLayoutGroup>& type) {
+    type.Base<LayoutGroup>()
+        .Field("cellSize", &GridLayoutGroup::cellSize)
+        .Field("spacing", &GridLayoutGroup::spacing)
+        .Field("startCorner", &GridLayoutGroup::startCorner)
+        .Field("startAxis", &GridLayoutGroup::startAxis)
+        .Field("constraint", &GridLayoutGroup::constraint)
+        .Field("constraintCount", &GridLayoutGroup::constraintCount);
+}
+
 void GridLayoutGroup::SetLayout() {
     auto children = LayoutChildren();
     if (children.empty()) return;

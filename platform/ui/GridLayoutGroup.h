@@ -21,7 +21,29 @@ public:
     Constraint constraint = Constraint::Flexible;
     int constraintCount = 2;
 
+    static void Describe(TypeBuilder<GridLayoutGroup>& type);
     void SetLayout() override;
+};
+
+template <>
+struct EnumNames<GridLayoutGroup::Corner> {
+    static constexpr std::pair<const char*, GridLayoutGroup::Corner> values[] = {
+        {"UpperLeft", GridLayoutGroup::Corner::UpperLeft},
+        {"UpperRight", GridLayoutGroup::Corner::UpperRight},
+        {"LowerLeft", GridLayoutGroup::Corner::LowerLeft},
+        {"LowerRight", GridLayoutGroup::Corner::LowerRight}};
+};
+template <>
+struct EnumNames<GridLayoutGroup::Axis> {
+    static constexpr std::pair<const char*, GridLayoutGroup::Axis> values[] = {
+        {"Horizontal", GridLayoutGroup::Axis::Horizontal}, {"Vertical", GridLayoutGroup::Axis::Vertical}};
+};
+template <>
+struct EnumNames<GridLayoutGroup::Constraint> {
+    static constexpr std::pair<const char*, GridLayoutGroup::Constraint> values[] = {
+        {"Flexible", GridLayoutGroup::Constraint::Flexible},
+        {"FixedColumnCount", GridLayoutGroup::Constraint::FixedColumnCount},
+        {"FixedRowCount", GridLayoutGroup::Constraint::FixedRowCount}};
 };
 
 }  // namespace hh

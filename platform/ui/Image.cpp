@@ -27,6 +27,18 @@ UiShapeKind KindOf(Image::Shape shape) {
 
 }  // namespace
 
+void Image::Describe(TypeBuilder<Image>& type) {
+    type.Base<Graphic>()
+        .Field("shape", &Image::shape)
+        .Field("cornerRadius", &Image::cornerRadius)
+        .Field("thickness", &Image::thickness)
+        .Field("type", &Image::type)
+        .Field("fillMethod", &Image::fillMethod)
+        .Field("fillOrigin", &Image::fillOrigin)
+        .Field("fillClockwise", &Image::fillClockwise)
+        .Field("fillAmount", &Image::fillAmount);
+}
+
 void Image::Populate(UiMesh& mesh, const Matrix4& toScreen) const {
     Color drawn = DrawColor();
     if (drawn.a <= 0) return;

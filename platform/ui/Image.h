@@ -24,7 +24,28 @@ public:
     bool fillClockwise = true;
     float fillAmount = 1;
 
+    static void Describe(TypeBuilder<Image>& type);
     void Populate(UiMesh& mesh, const Matrix4& toScreen) const override;
+};
+
+template <>
+struct EnumNames<Image::Shape> {
+    static constexpr std::pair<const char*, Image::Shape> values[] = {
+        {"Rectangle", Image::Shape::Rectangle}, {"RoundedRectangle", Image::Shape::RoundedRectangle},
+        {"Circle", Image::Shape::Circle},       {"Ring", Image::Shape::Ring},
+        {"Arrow", Image::Shape::Arrow},         {"Triangle", Image::Shape::Triangle}};
+};
+template <>
+struct EnumNames<Image::Type> {
+    static constexpr std::pair<const char*, Image::Type> values[] = {{"Simple", Image::Type::Simple},
+                                                                     {"Filled", Image::Type::Filled}};
+};
+template <>
+struct EnumNames<Image::FillMethod> {
+    static constexpr std::pair<const char*, Image::FillMethod> values[] = {
+        {"Horizontal", Image::FillMethod::Horizontal},
+        {"Vertical", Image::FillMethod::Vertical},
+        {"Radial360", Image::FillMethod::Radial360}};
 };
 
 }  // namespace hh

@@ -9,8 +9,13 @@
 
 namespace hh {
 
-void Joystick::OnAttached() {
-    RectTransform::Of(gameObject());
+void Joystick::Describe(TypeBuilder<Joystick>& type) {
+    type.Field("handleRange", &Joystick::handleRange)
+        .Field("deadZone", &Joystick::deadZone)
+        .Field("axisOptions", &Joystick::axisOptions)
+        .Field("floating", &Joystick::floating)
+        .Field("background", &Joystick::background)
+        .Field("handle", &Joystick::handle);
 }
 
 void Joystick::Start() {

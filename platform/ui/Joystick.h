@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/EnumNames.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/ui/PointerHandlers.h"
 
 namespace hh {
@@ -26,7 +28,7 @@ public:
     Ref<RectTransform> background;
     Ref<RectTransform> handle;
 
-    void OnAttached() override;
+    static void Describe(TypeBuilder<Joystick>& type);
     void Start() override;
     void OnDisable() override;
 
@@ -44,6 +46,14 @@ private:
 
     Vector2 input{0};
     int pointerId = -2;  // the pointer holding the joystick; -2: none
+};
+
+template <>
+struct EnumNames<Joystick::AxisOptions> {
+    static constexpr std::pair<const char*, Joystick::AxisOptions> values[] = {
+        {"Both", Joystick::AxisOptions::Both},
+        {"Horizontal", Joystick::AxisOptions::Horizontal},
+        {"Vertical", Joystick::AxisOptions::Vertical}};
 };
 
 }  // namespace hh

@@ -6,8 +6,8 @@
 
 namespace hh {
 
-void LayoutGroup::OnAttached() {
-    RectTransform::Of(gameObject());
+void LayoutGroup::Describe(TypeBuilder<LayoutGroup>& type) {
+    type.Field("padding", &LayoutGroup::padding).Field("childAlignment", &LayoutGroup::childAlignment);
 }
 
 RectTransform& LayoutGroup::rectTransform() const {

@@ -3,7 +3,10 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/EnumNames.h"
+#include "platform/core/FieldCodec.h"
 #include "platform/core/Math.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace hh {
 
@@ -22,9 +25,26 @@ enum class TextAnchor {
     LowerRight
 };
 
+template <>
+struct EnumNames<TextAnchor> {
+    static constexpr std::pair<const char*, TextAnchor> values[] = {
+        {"UpperLeft", TextAnchor::UpperLeft},       {"UpperCenter", TextAnchor::UpperCenter},
+        {"UpperRight", TextAnchor::UpperRight},     {"MiddleLeft", TextAnchor::MiddleLeft},
+        {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
+        {"LowerLeft", TextAnchor::LowerLeft},       {"LowerCenter", TextAnchor::LowerCenter},
+        {"LowerRight", TextAnchor::LowerRight}};
+};
+
 // Space kept free inside a rectangle's edges, in canvas units.
 struct RectOffset {
     float left = 0, right = 0, top = 0, bottom = 0;
+
+    static void Describe(RecordBuilder<RectOffset>& record) {
+        record.Field("left", &RectOffset::left)
+            .Field("right", &RectOffset::right)
+            .Field("top", &RectOffset::top)
+            .Field("bottom", &RectOffset::bottom);
+    }
 };
 
 // Arranges the active children of its element; the canvas runs it before input and before
@@ -35,7 +55,7 @@ public:
     RectOffset padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
 
-    void OnAttached() override;
+    static void Describe(TypeBuilder<LayoutGroup>& type);
 
     // Places the children now.
     virtual void SetLayout() = 0;

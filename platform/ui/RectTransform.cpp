@@ -6,6 +6,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace hh {
 
@@ -19,6 +20,14 @@ void CollectSubtree(RectTransform& rect, std::vector<std::pair<RectTransform*, V
 }
 
 }  // namespace
+
+void RectTransform::Describe(TypeBuilder<RectTransform>& type) {
+    type.Field("anchorMin", &RectTransform::anchorMin)
+        .Field("anchorMax", &RectTransform::anchorMax)
+        .Field("pivot", &RectTransform::pivot)
+        .Field("sizeDelta", &RectTransform::sizeDelta)
+        .Field("anchoredPosition", &RectTransform::authored);
+}
 
 template <class F>
 void RectTransform::Reshape(F&& change) {
@@ -69,6 +78,7 @@ Vector2 RectTransform::AnchoredPosition() const {
 }
 
 void RectTransform::SetAnchoredPosition(const Vector2& value) {
+    authored.pending = false;
     Vector3 local = transform().LocalPosition();
     Vector2 target = AnchorReference() + value;
     if (local.x == target.x && local.y == target.y) return;
@@ -108,6 +118,13 @@ bool RectTransform::ScreenPointToLocalPoint(const Vector2& screen, Vector2& loca
 bool RectTransform::ContainsScreenPoint(const Vector2& screen) const {
     Vector2 local;
     return ScreenPointToLocalPoint(screen, local) && GetRect().Contains(local);
+}
+
+void RectTransform::PlaceAuthored() {
+    if (authored.pending) SetAnchoredPosition(authored.value);
+    for (Transform* child : transform().Children()) {
+        if (auto* childRect = child->GetComponent<RectTransform>()) childRect->PlaceAuthored();
+    }
 }
 
 RectTransform& RectTransform::Of(GameObject& object) {

@@ -6,6 +6,16 @@
 
 namespace hh {
 
+void Text::Describe(TypeBuilder<Text>& type) {
+    type.Base<Graphic>()
+        .Field("text", &Text::text)
+        .Field("fontSize", &Text::fontSize)
+        .Field("fontStyle", &Text::fontStyle)
+        .Field("alignment", &Text::alignment)
+        .Field("wordWrap", &Text::wordWrap)
+        .Field("lineSpacing", &Text::lineSpacing);
+}
+
 void Text::Populate(UiMesh& mesh, const Matrix4& toScreen) const {
     Color drawn = DrawColor();
     if (text.empty() || drawn.a <= 0) return;

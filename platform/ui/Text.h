@@ -21,6 +21,7 @@ public:
     bool wordWrap = true;
     float lineSpacing = 1;
 
+    static void Describe(TypeBuilder<Text>& type);
     void Populate(UiMesh& mesh, const Matrix4& toScreen) const override;
 };
 

@@ -6,6 +6,14 @@
 
 namespace hh {
 
+void VerticalLayoutGroup::Describe(TypeBuilder<VerticalLayoutGroup>& type) {
+    type.Base<LayoutGroup>()
+        .Field("spacing", &VerticalLayoutGroup::spacing)
+        .Field("childControlWidth", &VerticalLayoutGroup::childControlWidth)
+        .Field("childForceExpandWidth", &VerticalLayoutGroup::childForceExpandWidth)
+        .Field("childForceExpandHeight", &VerticalLayoutGroup::childForceExpandHeight);
+}
+
 void VerticalLayoutGroup::SetLayout() {
     auto children = LayoutChildren();
     if (children.empty()) return;

@@ -15,6 +15,7 @@ public:
     bool childForceExpandWidth = true;
     bool childForceExpandHeight = true;
 
+    static void Describe(TypeBuilder<VerticalLayoutGroup>& type);
     void SetLayout() override;
 };
 
