@@ -35,7 +35,7 @@ void RectTransform::Reshape(F&& change) {
     std::vector<std::pair<RectTransform*, Vector2>> kept;
     CollectSubtree(*this, kept);
     change();
-    for (auto& [rect, anchored] : kept) rect->SetAnchoredPosition(anchored);
+    for (auto& [rect, anchored] : kept) rect->PlaceAt(anchored);
 }
 
 void RectTransform::SetAnchorMin(const Vector2& value) {
@@ -79,6 +79,10 @@ Vector2 RectTransform::AnchoredPosition() const {
 
 void RectTransform::SetAnchoredPosition(const Vector2& value) {
     authored.pending = false;
+    PlaceAt(value);
+}
+
+void RectTransform::PlaceAt(const Vector2& value) {
     Vector3 local = transform().LocalPosition();
     Vector2 target = AnchorReference() + value;
     if (local.x == target.x && local.y == target.y) return;

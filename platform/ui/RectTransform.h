@@ -66,6 +66,8 @@ private:
     template <class F>
     void Reshape(F&& change);
     Vector2 AnchorReference() const;
+    // Puts the pivot at `value` from the anchor reference point, leaving a pending position be.
+    void PlaceAt(const Vector2& value);
 
     Vector2 anchorMin{0.5f};
     Vector2 anchorMax{0.5f};
