@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/app/EngineTypes.h"
+#include "platform/content/Instantiate.h"
 #include "platform/content/JsonScene.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -85,6 +88,51 @@ TEST_F(UiContentTest, AUiSceneFromContentIsPlacedAndItsButtonCallsItsBinding) {
     engine->GetSystem<InputSystem>()->Script().Tap({270, 140}, 0, 0.05f);
     StepFrames(6);
     EXPECT_EQ(GameObject::Find("Counter")->GetComponent<ClickCounter>()->clicks, 1);
+}
+
+// As a level list is built: clones of one button template, labelled, put under a grid.
+TEST_F(UiContentTest, ClonedButtonsKeepTheirLookTakeTheirPlaceInTheGridAndClickApart) {
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* levels = GameObject::Create("Levels");
+    levels->transform().SetParent(&canvas->transform(), false);
+    RectTransform::Of(*levels).SetSizeDelta({1000, 400});
+    levels->AddComponent<GridLayoutGroup>()->cellSize = {300, 150};
+
+    GameObject* button = GameObject::Create("Button");
+    RectTransform::Of(*button).SetSizeDelta({200, 80});
+    button->AddComponent<Image>()->shape = Image::Shape::RoundedRectangle;
+    button->AddComponent<Button>()->pressedScale = 0.9f;
+    GameObject* label = GameObject::Create("Label");
+    label->transform().SetParent(&button->transform(), false);
+    label->AddComponent<Text>();
+    button->SetActive(false);
+
+    std::vector<int> pressed;
+    for (int i = 0; i < 3; ++i) {
+        GameObject* clone = Instantiate(*button);
+        clone->SetActive(true);
+        clone->GetComponentInChildren<Text>()->text = fmt::format("Level {}", i + 1);
+        clone->transform().SetParent(&levels->transform(), true);
+        clone->transform().SetLocalPosition(Vector3(0));
+        clone->transform().SetLocalScale(Vector3(1));
+        clone->GetComponent<Button>()->onClick.AddListener([&pressed, i] { pressed.push_back(i); });
+    }
+    StepFrames(1);
+    ASSERT_EQ(levels->transform().ChildCount(), 3u);
+    auto* third = levels->transform().GetChild(2)->GetComponent<RectTransform>();
+    EXPECT_EQ(third->GetRect().Size(), Vector2(300, 150));
+    EXPECT_EQ(third->GetComponent<Image>()->shape, Image::Shape::RoundedRectangle);
+    EXPECT_EQ(third->GetComponent<Button>()->pressedScale, 0.9f);
+    EXPECT_EQ(third->GetComponentInChildren<Text>()->text, "Level 3");
+    // Three cells of 300 in a row from the grid's left edge (-500 units): the third spans 100..400.
+    auto corners = third->GetWorldCorners();
+    EXPECT_NEAR(corners[0].x, 270 + 100 * 0.5f, 1e-3);
+    EXPECT_NEAR(corners[2].x, 270 + 400 * 0.5f, 1e-3);
+
+    engine->GetSystem<InputSystem>()->Script().Tap({270 + 125, 480 + 100 * 0.5f - 5}, 0, 0.05f);
+    StepFrames(6);
+    EXPECT_EQ(pressed, std::vector<int>{2});
 }
 
 }  // namespace
