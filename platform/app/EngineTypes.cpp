@@ -11,6 +11,8 @@
 #include "platform/input/MouseEvents.h"
 #include "platform/nav/NavSystem.h"
 #include "platform/nav/NavTypes.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/rig/RigSystem.h"
 #include "platform/rig/RigTypes.h"
@@ -27,6 +29,7 @@ namespace hh {
 void RegisterEngineTypes() {
     TypeRegistry& registry = TypeRegistry::Global();
     RegisterCoreTypes(registry);
+    RegisterPhysicsTypes(registry);
     RegisterRenderTypes(registry);
     RegisterNavTypes(registry);
     RegisterAnimTypes(registry);
@@ -38,6 +41,7 @@ void RegisterEngineTypes() {
 
 void AddEngineSystems(Engine& engine) {
     engine.AddSystem<Sdk>();
+    engine.AddSystem<PhysicsSystem>();
     engine.AddSystem<InputSystem>();
     engine.AddSystem<MouseEvents>();
     engine.AddSystem<EventSystem>();
