@@ -5,6 +5,9 @@
 #include "platform/core/Component.h"
 #include "platform/input/Input.h"
 #include "platform/input/MouseHandler.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
 
 namespace hh {
 
@@ -34,6 +37,17 @@ void SendHandler(GameObject* object, const char* method, F&& step) {
 }
 
 }  // namespace
+
+GameObject* MouseEvents::ColliderUnder(const Vector2& screen) {
+    Camera* camera = Camera::Main();
+    if (!camera) return nullptr;
+    Vector3 origin, direction;
+    camera->ScreenPointToRay(screen, origin, direction);
+    RaycastHit hit;
+    float reach = camera->farClipPlane - camera->nearClipPlane;
+    if (!Physics::Raycast(origin, direction, hit, reach)) return nullptr;
+    return hit.collider ? &hit.collider->gameObject() : nullptr;
+}
 
 void MouseEvents::BeforeUpdate() {
     if (!picker) return;

@@ -6,6 +6,9 @@
 #include "platform/input/InputSystem.h"
 #include "platform/input/MouseEvents.h"
 #include "platform/input/MouseHandler.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
 #include "tests/support/TestWorld.h"
 
 namespace hh {
@@ -76,6 +79,26 @@ TEST_F(MouseEventsTest, DisabledBehavioursHearNothing) {
     Script().Click(0, {100, 500}, 0, 0.02f);
     StepFrames(4);
     EXPECT_TRUE(events.empty());
+}
+
+TEST_F(MouseEventsTest, ByDefaultAPressReachesTheColliderUnderItThroughTheMainCamera) {
+    engine->GetSystem<MouseEvents>()->SetPicker(MouseEvents::ColliderUnder);
+    GameObject* camera = GameObject::Create("Camera");
+    camera->tag = "MainCamera";
+    camera->AddComponent<Camera>();
+    // A box straight ahead of the camera, another off to the right.
+    left->transform().SetPosition({0, 0, 10});
+    left->AddComponent<BoxCollider>()->size = Vector3(2);
+    right->transform().SetPosition({30, 0, 10});
+    right->AddComponent<BoxCollider>()->size = Vector3(2);
+    StepFrames(2);
+    Script().Tap(Vector2(static_cast<float>(Screen::width), static_cast<float>(Screen::height)) * 0.5f, 0,
+                 frameTime);
+    StepFrames(3);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"left.Enter", "left.Down", "left.Up", "left.UpAsButton"}));
+    Script().Tap({10, 10}, 0, frameTime);
+    StepFrames(3);
+    EXPECT_EQ(Take(), std::vector<std::string>{"left.Exit"});
 }
 
 }  // namespace
