@@ -85,12 +85,13 @@ void Canvas::Refresh() {
 }
 
 std::vector<Canvas*> Canvas::RootCanvases() {
+    // Sorted insertion keeps canvases of one sorting order in the order they were enabled.
     std::vector<Canvas*> roots;
+    auto before = [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; };
     for (const auto& canvas : Registered()) {
-        if (canvas && canvas->IsActiveAndEnabled() && canvas->IsRootCanvas()) roots.push_back(canvas.Get());
+        if (!canvas || !canvas->IsActiveAndEnabled() || !canvas->IsRootCanvas()) continue;
+        roots.insert(std::upper_bound(roots.begin(), roots.end(), canvas.Get(), before), canvas.Get());
     }
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return roots;
 }
 
