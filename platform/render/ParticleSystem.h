@@ -1,0 +1,69 @@
+#pragma once
+
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "platform/render/Renderer.h"
+
+namespace hh {
+
+class Mesh;
+
+// CPU particles drawn as soft round camera-facing sprites. Particles start at the object's
+// position within `shapeRadius`, fly within `coneAngle` degrees of its up axis (180: every way)
+// at `startSpeed`, fall with `gravityModifier` and fade out over their life.
+class ParticleSystem : public Renderer {
+public:
+    Color startColor = Color::White();
+    float startSize = 0.3f;
+    float startLifetime = 1.5f;
+    float startSpeed = 2;
+    float emissionRate = 10;  // particles per second while playing
+    int burstCount = 0;       // particles emitted at once by Play()
+    float gravityModifier = 0;
+    float coneAngle = 25;
+    float shapeRadius = 0.1f;
+    float duration = 5;
+    bool loop = true;
+    bool playOnAwake = true;
+    int maxParticles = 500;
+
+    ParticleSystem();
+
+    void Start() override;
+    void Update() override;
+
+    void Play();
+    // Stops emitting; particles in flight live out their life.
+    void Stop();
+    void Clear();
+    void Emit(int count);
+    bool IsPlaying() const { return playing; }
+    int ParticleCount() const { return static_cast<int>(particles.size()); }
+
+    Bounds GetBounds() const override;
+    void CollectDraws(const Camera& camera, std::vector<DrawItem>& out) override;
+
+private:
+    struct Particle {
+        Vector3 position;
+        Vector3 velocity;
+        Color color;
+        float size;
+        float age;
+        float lifetime;
+    };
+
+    void Simulate(float dt);
+    float Uniform(float low, float high);
+
+    std::vector<Particle> particles;
+    std::shared_ptr<Mesh> sprites;
+    std::minstd_rand random;
+    bool playing = false;
+    float playTime = 0;
+    float emitDebt = 0;
+};
+
+}  // namespace hh
