@@ -3,6 +3,7 @@
 #include "platform/core/CoreTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/RenderTypes.h"
 
 namespace hh {
@@ -14,7 +15,7 @@ void RegisterEngineTypes() {
 }
 
 void AddEngineSystems(Engine& engine) {
-    (void)engine;
+    engine.AddSystem<RenderSystem>();
 }
 
 }  // namespace hh

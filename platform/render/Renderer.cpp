@@ -78,6 +78,7 @@ void Renderer::AddDraws(const std::shared_ptr<Mesh>& mesh, const Matrix4& model,
         item.emission = propertyBlock.GetColor(Material::emissionProperty, material.emission);
         item.worldBounds = bounds;
         item.castShadows = shadowCastingMode != ShadowCastingMode::Off;
+        item.receiveShadows = receiveShadows;
         item.visible = shadowCastingMode != ShadowCastingMode::ShadowsOnly;
         out.push_back(item);
     };

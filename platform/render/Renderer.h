@@ -24,6 +24,7 @@ struct DrawItem {
     Color emission = Color::Black();
     Bounds worldBounds;
     bool castShadows = true;
+    bool receiveShadows = true;
     bool visible = true;  // false: shadow only
     float softEdge = 0;   // > 0: a round, soft sprite (particles)
 };

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace hh {
+
+// The directional light of the scene: it shines along its object's +Z. The first enabled light
+// lights the frame; without one a default sun from above and behind the camera does.
+class Light : public Behaviour {
+public:
+    Color color{1, 0.97f, 0.92f, 1};
+    float intensity = 1;
+    bool shadows = true;
+    // 0: shadows invisible, 1: shadowed surfaces get only the ambient light.
+    float shadowStrength = 0.65f;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    static Light* Main();
+};
+
+}  // namespace hh
