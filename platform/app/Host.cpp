@@ -3,10 +3,12 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <climits>
 #include <filesystem>
 #include <thread>
 
 #include "platform/app/EngineTypes.h"
+#include "platform/app/HostEvents.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -14,6 +16,8 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/GraphicsContext.h"
+#include "platform/render/RenderSystem.h"
 
 namespace hh {
 
@@ -46,8 +50,11 @@ int Host::Run(int argc, char** argv, const GameDefinition& game) {
     Application::persistentDataPath = options.dataDir;
     PlayerPrefs::Open((std::filesystem::path(options.dataDir) / "prefs.sqlite").string());
 
+    // The context outlives the engine: the render system frees its GPU objects first.
+    std::unique_ptr<GraphicsContext> graphics = OpenGraphics();
     Engine engine;
     AddEngineSystems(engine);
+    if (auto* render = engine.GetSystem<RenderSystem>()) render->Attach(graphics.get());
     if (game.registerTypes) game.registerTypes();
     engine.SetBuildList(game.buildList ? game.buildList() : std::vector<std::shared_ptr<SceneSource>>{});
     if (game.configure) game.configure(engine, options);
@@ -74,13 +81,51 @@ bool Host::PrepareDataFolder() {
     return true;
 }
 
+std::unique_ptr<GraphicsContext> Host::OpenGraphics() {
+    if (!options.headless && GraphicsContext::NoDisplay()) {
+        Debug::Log("No display: running headless");
+        options.headless = true;
+    }
+    GraphicsContext::Settings settings;
+    settings.width = options.width;
+    settings.height = options.height;
+    settings.offscreen = options.headless;
+    if (auto context = GraphicsContext::Create(settings)) return context;
+    if (!options.headless) {
+        Debug::Log("No window could open: running headless");
+        options.headless = true;
+        settings.offscreen = true;
+        if (auto context = GraphicsContext::Create(settings)) return context;
+    }
+    Debug::LogWarning("No OpenGL context: the game runs without drawing");
+    return nullptr;
+}
+
+bool Host::PumpEvents() {
+    SDL_Event event;
+    bool open = true;
+    while (SDL_WasInit(SDL_INIT_VIDEO) && SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) open = false;
+        HostEvents::Received().Invoke(event);
+    }
+    return open;
+}
+
 void Host::Loop(Engine& engine) {
     using Clock = std::chrono::steady_clock;
-    // Without a frame count the game runs a few seconds; headless frames are a steady 1/60 s.
-    long long frames = options.frames >= 0 ? options.frames : 300;
+    // Without a frame count a window runs until it closes and headless runs a few seconds;
+    // headless frames are a steady 1/60 s.
+    long long frames = options.frames >= 0 ? options.frames : options.headless ? 300 : LLONG_MAX;
     const float headlessDelta = 1.0f / 60.0f;
     auto last = Clock::now();
-    for (long long frame = 0; frame < frames && !Application::quitRequested; ++frame) {
+    auto* render = engine.GetSystem<RenderSystem>();
+    std::filesystem::path shots(options.outDir);
+    for (long long frame = 1; frame <= frames && !Application::quitRequested; ++frame) {
+        if (!PumpEvents()) break;
+        if (render && options.screenshotEvery > 0 && frame % options.screenshotEvery == 0) {
+            render->RequestCapture((shots / fmt::format("frame-{:06}.png", frame)).string(),
+                                   options.screenshotScale);
+        }
         auto now = Clock::now();
         float real = std::chrono::duration<float>(now - last).count();
         last = now;

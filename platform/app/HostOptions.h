@@ -13,6 +13,7 @@ struct HostOptions {
     int level = 0;  // 0: the stored progress decides
     std::string dataDir;
     int screenshotEvery = 0;
+    int screenshotScale = 1;  // screenshots at this multiple of the screen size
     std::string outDir;
     std::optional<unsigned long long> seed;
     int width = 540;
