@@ -5,13 +5,15 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/core/Asset.h"
 #include "platform/core/Math.h"
 
 namespace hh {
 
 // A shared surface description: colour with alpha ("_Color"), emission ("_ShnColor"), and how it
 // is drawn. Renderers hold it by shared pointer; changing it changes every renderer using it.
-class Material {
+// Unlike other assets a material stays changeable after loading (colours are tweened).
+class Material : public Asset {
 public:
     static constexpr std::string_view colorProperty = "_Color";
     static constexpr std::string_view emissionProperty = "_ShnColor";

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cmath>
 #include <numbers>
+#include <unordered_map>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -145,11 +146,21 @@ Matrix4 PartMatrix(const ModelPart& part) {
     return glm::scale(matrix, part.size * fit);
 }
 
+std::shared_ptr<Mesh> BuildPrimitive(PrimitiveType type);
+
 }  // namespace
 
 Mesh::Mesh() : id(nextMeshId++) {}
 
 std::shared_ptr<Mesh> Mesh::Primitive(PrimitiveType type) {
+    static std::shared_ptr<Mesh> built[static_cast<int>(PrimitiveType::Cone) + 1];
+    std::shared_ptr<Mesh>& slot = built[static_cast<int>(type)];
+    if (!slot) slot = BuildPrimitive(type);
+    return slot;
+}
+
+namespace {
+std::shared_ptr<Mesh> BuildPrimitive(PrimitiveType type) {
     Builder b;
     switch (type) {
         case PrimitiveType::Cube:
@@ -178,6 +189,7 @@ std::shared_ptr<Mesh> Mesh::Primitive(PrimitiveType type) {
     mesh->Set(std::move(b.vertices), std::move(b.indices));
     return mesh;
 }
+}  // namespace
 
 std::optional<PrimitiveType> Mesh::PrimitiveFromName(std::string_view name) {
     static const std::pair<std::string_view, PrimitiveType> names[] = {
@@ -202,6 +214,20 @@ std::shared_ptr<Mesh> Mesh::FromModel(const Model& model) {
     return mesh;
 }
 
+std::shared_ptr<Mesh> Mesh::ForModel(const std::shared_ptr<const Model>& model) {
+    if (!model) return nullptr;
+    using Entry = std::pair<std::weak_ptr<const Model>, std::weak_ptr<Mesh>>;
+    static std::unordered_map<const Model*, Entry> built;
+    // A new model at the address of a freed one is not the model the mesh was built from.
+    if (auto found = built.find(model.get()); found != built.end() && found->second.first.lock() == model) {
+        if (auto existing = found->second.second.lock()) return existing;
+    }
+    std::erase_if(built, [](const auto& entry) { return entry.second.first.expired(); });
+    auto made = FromModel(*model);
+    built[model.get()] = {model, made};
+    return made;
+}
+
 void Mesh::Set(std::vector<Vertex> newVertices, std::vector<uint32_t> newIndices, Topology newTopology) {
     vertices = std::move(newVertices);
     indices = std::move(newIndices);
@@ -219,8 +245,13 @@ void Mesh::Set(std::vector<Vertex> newVertices, std::vector<uint32_t> newIndices
 }
 
 void Mesh::Append(const Mesh& other, const Matrix4& matrix, const Color& color) {
-    std::vector<Vertex> joined = vertices;
-    std::vector<uint32_t> joinedIndices = indices;
+    if (&other == this) {
+        Mesh copy = other;
+        Append(copy, matrix, color);
+        return;
+    }
+    std::vector<Vertex> joined = std::move(vertices);
+    std::vector<uint32_t> joinedIndices = std::move(indices);
     uint32_t base = static_cast<uint32_t>(joined.size());
     glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(matrix)));
     for (const Vertex& vertex : other.vertices)

@@ -27,10 +27,13 @@ public:
 
     // Primitives with the usual sizes: a unit cube, a sphere of diameter 1, a capsule and a
     // cylinder of height 2 and diameter 1, a 10 x 10 plane facing up, a unit quad facing -Z, a cone
-    // of height 1 and base diameter 1 pointing up.
+    // of height 1 and base diameter 1 pointing up. One mesh per shape is shared by every caller:
+    // copy it before changing it.
     static std::shared_ptr<Mesh> Primitive(PrimitiveType type);
     // Every part of the model in one mesh, coloured per vertex.
     static std::shared_ptr<Mesh> FromModel(const Model& model);
+    // The mesh of a loaded model, built once and shared while anyone holds it.
+    static std::shared_ptr<Mesh> ForModel(const std::shared_ptr<const Model>& model);
     static std::optional<PrimitiveType> PrimitiveFromName(std::string_view name);
 
     const std::vector<Vertex>& Vertices() const { return vertices; }

@@ -5,14 +5,24 @@
 
 namespace hh {
 
+std::shared_ptr<Mesh> MeshRenderer::DrawnMesh() const {
+    if (!model) return mesh;
+    if (modelBuilt != model) {
+        modelMesh = Mesh::ForModel(model);
+        modelBuilt = model;
+    }
+    return modelMesh;
+}
+
 Bounds MeshRenderer::GetBounds() const {
-    const Matrix4& model = transform().LocalToWorldMatrix();
-    if (!mesh) return {Vector3(model[3]), Vector3(0)};
-    return WorldBounds(mesh->GetBounds(), model);
+    const Matrix4& matrix = transform().LocalToWorldMatrix();
+    std::shared_ptr<Mesh> drawn = DrawnMesh();
+    if (!drawn) return {Vector3(matrix[3]), Vector3(0)};
+    return WorldBounds(drawn->GetBounds(), matrix);
 }
 
 void MeshRenderer::CollectDraws(const Camera& /*camera*/, std::vector<DrawItem>& out) {
-    AddDraws(mesh, transform().LocalToWorldMatrix(), out);
+    AddDraws(DrawnMesh(), transform().LocalToWorldMatrix(), out);
 }
 
 }  // namespace hh

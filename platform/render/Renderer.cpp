@@ -43,6 +43,23 @@ void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
     }
 }
 
+const std::vector<std::shared_ptr<Material>>& Renderer::GetMaterials() {
+    if (ownCopies == materials) return materials;
+    for (auto& material : materials) {
+        if (!material || std::find(ownCopies.begin(), ownCopies.end(), material) != ownCopies.end()) continue;
+        auto copy = std::make_shared<Material>(*material);
+        copy->name += " (Instance)";
+        material = std::move(copy);
+    }
+    ownCopies = materials;
+    return materials;
+}
+
+std::shared_ptr<Material> Renderer::GetMaterial() {
+    const auto& own = GetMaterials();
+    return own.empty() ? nullptr : own.front();
+}
+
 void Renderer::SetPropertyBlock(const MaterialPropertyBlock& block) {
     propertyBlock = block;
 }

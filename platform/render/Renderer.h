@@ -43,6 +43,11 @@ public:
     // The first material, or null.
     std::shared_ptr<Material> SharedMaterial() const;
     void SetSharedMaterial(std::shared_ptr<Material> material);
+    // This renderer's own copies of its materials, made on first use, so that changing them
+    // leaves other renderers of the same material alone. They replace `materials`.
+    const std::vector<std::shared_ptr<Material>>& GetMaterials();
+    // The first of GetMaterials(), or null.
+    std::shared_ptr<Material> GetMaterial();
 
     // Replaces the renderer's overrides as a whole (an empty block removes them).
     void SetPropertyBlock(const MaterialPropertyBlock& block);
@@ -68,6 +73,8 @@ protected:
 
 private:
     MaterialPropertyBlock propertyBlock;
+    // The materials GetMaterials() copied, to know when the list still holds shared ones.
+    std::vector<std::shared_ptr<Material>> ownCopies;
 };
 
 }  // namespace hh
