@@ -10,7 +10,7 @@ namespace hh {
 class Light : public Behaviour {
 public:
     Color color{1, 0.97f, 0.92f, 1};
-    float intensity = 1;
+    float intensity = 0.85f;
     bool shadows = true;
     // 0: shadows invisible, 1: shadowed surfaces get only the ambient light.
     float shadowStrength = 0.65f;

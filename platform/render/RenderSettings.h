@@ -6,7 +6,7 @@ namespace hh {
 
 // Scene-wide lighting settings.
 struct RenderSettings {
-    static inline Color ambientLight{0.42f, 0.44f, 0.5f, 1};
+    static inline Color ambientLight{0.38f, 0.4f, 0.46f, 1};
     // Shadows are drawn up to this distance from the camera.
     static inline float shadowDistance = 60;
     // Direction the default sun shines along when the scene has no Light.
