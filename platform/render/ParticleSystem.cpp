@@ -10,26 +10,46 @@
 
 namespace hh {
 
-ParticleSystem::ParticleSystem() : sprites(std::make_shared<Mesh>()), random(0x5eed) {
+namespace {
+// Each system draws its own sequence, the same from run to run, apart from the game's Random.
+uint32_t nextSeed = 0x5eed;
+}  // namespace
+
+ParticleSystem::ParticleSystem() : sprites(std::make_shared<Mesh>()), random(nextSeed++) {
     shadowCastingMode = ShadowCastingMode::Off;
 }
 
-void ParticleSystem::Start() {
-    if (playOnAwake && !playing) Play();
+void ParticleSystem::OnEnable() {
+    Renderer::OnEnable();
+    if (playOnAwake) Play(false);
+}
+
+void ParticleSystem::OnDisable() {
+    Renderer::OnDisable();
+    playing = false;
+    particles.clear();
 }
 
 void ParticleSystem::Update() {
     Simulate(Time::deltaTime);
 }
 
-void ParticleSystem::Play() {
+void ParticleSystem::Play(bool withChildren) {
+    if (withChildren) {
+        for (ParticleSystem* system : GetComponentsInChildren<ParticleSystem>()) system->Play(false);
+        return;
+    }
     playing = true;
     playTime = 0;
     emitDebt = 0;
     Emit(burstCount);
 }
 
-void ParticleSystem::Stop() {
+void ParticleSystem::Stop(bool withChildren) {
+    if (withChildren) {
+        for (ParticleSystem* system : GetComponentsInChildren<ParticleSystem>()) system->Stop(false);
+        return;
+    }
     playing = false;
 }
 

@@ -12,9 +12,23 @@ class Mesh;
 
 // CPU particles drawn as soft round camera-facing sprites. Particles start at the object's
 // position within `shapeRadius`, fly within `coneAngle` degrees of its up axis (180: every way)
-// at `startSpeed`, fall with `gravityModifier` and fade out over their life.
+// at `startSpeed`, fall with `gravityModifier` and fade out over their life. They live in world
+// space. Deactivating the object clears them; activating it plays again when `playOnAwake`.
 class ParticleSystem : public Renderer {
 public:
+    // The main settings as a handle that writes through to its system (kept across frames).
+    class MainModule {
+    public:
+        explicit MainModule(ParticleSystem* system) : system(system) {}
+        Color StartColor() const { return system->startColor; }
+        void SetStartColor(const Color& color) const { system->startColor = color; }
+        float StartSize() const { return system->startSize; }
+        void SetStartSize(float size) const { system->startSize = size; }
+
+    private:
+        Ref<ParticleSystem> system;
+    };
+
     Color startColor = Color::White();
     float startSize = 0.3f;
     float startLifetime = 1.5f;
@@ -31,12 +45,16 @@ public:
 
     ParticleSystem();
 
-    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
-    void Play();
+    MainModule main() { return MainModule(this); }
+    // Starts emitting (a burst of `burstCount`, then `emissionRate` per second), with the
+    // particle systems of the children too unless `withChildren` is false.
+    void Play(bool withChildren = true);
     // Stops emitting; particles in flight live out their life.
-    void Stop();
+    void Stop(bool withChildren = true);
     void Clear();
     void Emit(int count);
     bool IsPlaying() const { return playing; }

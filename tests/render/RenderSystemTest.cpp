@@ -8,6 +8,8 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ShaderProgram.h"
+#include "platform/render/VertexBuffer.h"
 #include "tests/render/RenderTestSupport.h"
 
 namespace hh::test {
@@ -102,6 +104,65 @@ TEST_P(RenderSceneTest, LitShadowedBlendedAndImmediateGeometryLandWhereTheyAre) 
     EXPECT_GT(fan.r, 0.85f);
     EXPECT_GT(fan.g, 0.8f);
     EXPECT_LT(fan.b, 0.25f);
+}
+
+// A screen-space rectangle in pixels, drawn with the helpers a UI would use.
+class RectPass {
+public:
+    explicit RectPass(const GraphicsContext& context)
+        : program(ShaderProgram::Create("test rect", context.ShaderHeader(), R"(
+layout(location = 0) in vec2 aPosition;
+uniform vec2 uTarget;
+void main() {
+    gl_Position = vec4(aPosition / uTarget * 2.0 - 1.0, 0.0, 1.0);
+}
+)",
+                                        R"(
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() {
+    fragColor = uColor;
+}
+)")),
+          quad({{0, 2, 0}}, sizeof(Vector2)) {
+        quad.SetIndices({0, 1, 2, 0, 2, 3});
+    }
+
+    void Draw(const OverlayTarget& target, Vector2 low, Vector2 high, const Color& color) {
+        std::vector<Vector2> corners = {low, {high.x, low.y}, high, {low.x, high.y}};
+        for (Vector2& corner : corners) corner *= Vector2(target.width, target.height);
+        quad.SetVertices(corners);
+        program->Use();
+        program->Set("uTarget", Vector2(target.width, target.height));
+        program->Set("uColor", color);
+        quad.Draw(VertexBuffer::Primitive::Triangles);
+    }
+
+    std::unique_ptr<ShaderProgram> program;
+    VertexBuffer quad;
+};
+
+TEST_P(RenderSceneTest, OverlaysDrawOverTheSceneInTheirOrder) {
+    RectPass rect(*context);
+    ASSERT_TRUE(rect.program);
+    OverlayTarget seen;
+    Render().AddOverlay(20, [&](const OverlayTarget& target) {
+        seen = target;
+        rect.Draw(target, {0, 0}, {1, 0.25f}, Color::Red());
+    });
+    int green = Render().AddOverlay(10, [&](const OverlayTarget& target) {
+        rect.Draw(target, {0, 0}, {0.5f, 1}, {0, 1, 0, 0.5f});
+    });
+    Image image = Frame();
+    EXPECT_EQ(seen.width, image.width);
+    EXPECT_EQ(seen.height, image.height);
+    EXPECT_EQ(image.At(10, 10), Color::Red()) << "the later order draws on top";
+    Color halfGreen = image.At(10, image.height - 10);
+    EXPECT_NEAR(halfGreen.g, 0.5f, 0.02f) << "blended over the black sky";
+    EXPECT_EQ(image.At(image.width - 10, image.height - 10), Color::Black());
+
+    Render().RemoveOverlay(green);
+    EXPECT_EQ(Frame().At(10, image.height - 10), Color::Black());
 }
 
 INSTANTIATE_TEST_SUITE_P(Api, RenderSceneTest,
