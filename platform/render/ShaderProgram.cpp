@@ -72,9 +72,9 @@ void ShaderProgram::Use() const {
 }
 
 int ShaderProgram::Location(std::string_view uniform) const {
-    std::string key(uniform);
-    auto found = locations.find(key);
+    auto found = locations.find(uniform);
     if (found != locations.end()) return found->second;
+    std::string key(uniform);
     int location = glGetUniformLocation(program, key.c_str());
     locations.emplace(std::move(key), location);
     return location;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,9 +39,15 @@ public:
     void Set(std::string_view uniform, const Matrix4& value) const;
 
 private:
+    // Looks names up without making a string per call.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+
     explicit ShaderProgram(unsigned id) : program(id) {}
     unsigned program = 0;
-    mutable std::unordered_map<std::string, int> locations;
+    mutable std::unordered_map<std::string, int, NameHash, std::equal_to<>> locations;
 };
 
 }  // namespace hh
