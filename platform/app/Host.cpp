@@ -54,7 +54,10 @@ int Host::Run(int argc, char** argv, const GameDefinition& game) {
     std::unique_ptr<GraphicsContext> graphics = OpenGraphics();
     Engine engine;
     AddEngineSystems(engine);
-    if (auto* render = engine.GetSystem<RenderSystem>()) render->Attach(graphics.get());
+    if (auto* render = engine.GetSystem<RenderSystem>()) {
+        render->Attach(graphics.get());
+        render->showGizmos = options.gizmos;
+    }
     if (game.registerTypes) game.registerTypes();
     engine.SetBuildList(game.buildList ? game.buildList() : std::vector<std::shared_ptr<SceneSource>>{});
     if (game.configure) game.configure(engine, options);

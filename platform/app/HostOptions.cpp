@@ -26,6 +26,7 @@ std::optional<int> HostOptions::Parse(int argc, char** argv) {
                    : std::string("expected WxH");
     });
     app.add_flag("--mute", mute, "No sound");
+    app.add_flag("--gizmos", gizmos, "Show the components' debug drawing");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

@@ -13,7 +13,11 @@ namespace hh {
 bool GraphicsContext::NoDisplay() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (driver && std::string(driver) == "offscreen") return true;
-    return !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
+    auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    return !set("DISPLAY") && !set("WAYLAND_DISPLAY");
 }
 
 std::unique_ptr<GraphicsContext> GraphicsContext::Create(const Settings& settings) {
