@@ -21,10 +21,21 @@ bool GraphicsContext::NoDisplay() {
 }
 
 std::unique_ptr<GraphicsContext> GraphicsContext::Create(const Settings& settings) {
-    if (settings.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (settings.offscreen) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        // A window system that could not open a window gives way to the offscreen driver.
+        const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
+        if (driver && std::string(driver) != "offscreen") SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Debug::LogError("Video could not start: {}", SDL_GetError());
         return nullptr;
+    }
+    // The GL driver stays loaded for the whole run: unloading and reloading it with every
+    // context costs time and loses the driver's own allocations.
+    static std::string loadedFor;
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && loadedFor != driver) {
+        if (SDL_GL_LoadLibrary(nullptr) == 0) loadedFor = driver;
     }
     bool es = settings.api == Api::OpenGLES30;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
