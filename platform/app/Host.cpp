@@ -123,8 +123,13 @@ void Host::Loop(Engine& engine) {
     auto last = Clock::now();
     auto* render = engine.GetSystem<RenderSystem>();
     std::filesystem::path shots(options.outDir);
+    int appliedVSync = -1;
     for (long long frame = 1; frame <= frames && !Application::quitRequested; ++frame) {
         if (!PumpEvents()) break;
+        if (!options.headless && Application::vSyncCount != appliedVSync) {
+            appliedVSync = Application::vSyncCount;
+            SDL_GL_SetSwapInterval(appliedVSync > 0 ? 1 : 0);
+        }
         if (render && options.screenshotEvery > 0 && frame % options.screenshotEvery == 0) {
             render->RequestCapture((shots / fmt::format("frame-{:06}.png", frame)).string(),
                                    options.screenshotScale);

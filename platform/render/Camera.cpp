@@ -15,6 +15,10 @@ std::vector<Ref<Camera>>& Registered() {
     static std::vector<Ref<Camera>> cameras;
     return cameras;
 }
+Ref<Camera>& Rendering() {
+    static Ref<Camera> camera;
+    return camera;
+}
 }  // namespace
 
 void Camera::OnEnable() {
@@ -41,6 +45,14 @@ Camera* Camera::Main() {
         if (camera && camera->CompareTag("MainCamera") && camera->IsActiveAndEnabled()) return camera.Get();
     }
     return nullptr;
+}
+
+Camera* Camera::Current() {
+    return Rendering().Get();
+}
+
+void Camera::SetCurrent(Camera* camera) {
+    Rendering() = camera;
 }
 
 float Camera::Aspect() const {

@@ -22,6 +22,11 @@ public:
 
     static Camera* Main();
     static std::vector<Camera*> AllCameras();
+    // The camera whose immediate drawing (OnRenderObject, gizmos) is running, else null. A
+    // component that draws only after its own camera compares it with that camera.
+    static Camera* Current();
+    // Set by the render system around each camera's immediate drawing.
+    static void SetCurrent(Camera* camera);
 
     float Aspect() const;
     Matrix4 ViewMatrix() const;

@@ -74,8 +74,9 @@ void RenderSystem::RequestCapture(std::string path, int superSize) {
     captures.push_back({std::move(path), std::clamp(superSize, 1, 8)});
 }
 
-void RenderSystem::RunImmediate() {
+void RenderSystem::RunImmediate(Camera& camera) {
     GL::Reset();
+    Camera::SetCurrent(&camera);
     Engine::Get().ForEachInPhase(PhaseRenderObject, [](Behaviour& behaviour) {
         Engine::Guard(&behaviour, "OnRenderObject", [&behaviour] { behaviour.OnRenderObject(); });
     });
@@ -92,12 +93,13 @@ void RenderSystem::RunImmediate() {
             },
             false);
     }
+    Camera::SetCurrent(nullptr);
     lastImmediate = GL::Take();
 }
 
 void RenderSystem::Render() {
     if (!renderer) {
-        for (size_t i = 0, n = ActiveCameras().size(); i < n; ++i) RunImmediate();
+        for (Camera* camera : ActiveCameras()) RunImmediate(*camera);
         for (const Capture& capture : captures) {
             Debug::LogWarning("Screenshot {} skipped: there is no graphics context", capture.path);
         }
@@ -133,7 +135,7 @@ void RenderSystem::RenderWithGpu(int scale) {
         }
         renderer->RenderCamera(*camera, items, light, first, camera->backgroundColor, stats);
         first = false;
-        RunImmediate();
+        RunImmediate(*camera);
         renderer->DrawImmediate(lastImmediate, stats);
     }
     renderer->BeginOverlay();

@@ -12,6 +12,7 @@
 
 namespace hh {
 
+class Camera;
 class GraphicsContext;
 
 // What an overlay pass draws into: the frame target, `width` x `height` pixels, which is
@@ -72,7 +73,7 @@ private:
     };
 
     void RenderWithGpu(int scale);
-    void RunImmediate();
+    void RunImmediate(Camera& camera);
 
     GraphicsContext* context = nullptr;
     std::unique_ptr<ForwardRenderer> renderer;

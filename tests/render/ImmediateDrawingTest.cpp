@@ -23,9 +23,11 @@ public:
     std::function<void()> draw;
     std::function<void()> gizmos;
     int renders = 0;
+    std::vector<Camera*> seen;
 
     void OnRenderObject() override {
         ++renders;
+        seen.push_back(Camera::Current());
         if (draw) draw();
     }
     void OnDrawGizmos() override {
@@ -117,9 +119,14 @@ TEST_F(ImmediateDrawingTest, RunsOncePerEnabledCameraAndNotWithoutOne) {
     StepFrames(1);
     EXPECT_EQ(drawer->renders, 1);
     GameObject* second = GameObject::Create("Second Camera");
-    second->AddComponent<Camera>();
+    auto* secondCamera = second->AddComponent<Camera>();
+    secondCamera->depth = -1;
     StepFrames(1);
     EXPECT_EQ(drawer->renders, 3);
+    ASSERT_EQ(drawer->seen.size(), 3u);
+    EXPECT_EQ(drawer->seen[1], secondCamera) << "cameras render by depth and each is the current one";
+    EXPECT_EQ(drawer->seen[2], Camera::Main());
+    EXPECT_EQ(Camera::Current(), nullptr) << "outside the drawing there is none";
     for (Camera* camera : Camera::AllCameras()) camera->SetEnabled(false);
     StepFrames(1);
     EXPECT_EQ(drawer->renders, 3);
