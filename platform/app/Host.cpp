@@ -9,6 +9,7 @@
 
 #include "platform/app/EngineTypes.h"
 #include "platform/app/HostEvents.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -58,6 +59,7 @@ int Host::Run(int argc, char** argv, const GameDefinition& game) {
         render->Attach(graphics.get());
         render->showGizmos = options.gizmos;
     }
+    if (options.mute) engine.GetSystem<AudioSystem>()->SetMuted(true);
     if (game.registerTypes) game.registerTypes();
     engine.SetBuildList(game.buildList ? game.buildList() : std::vector<std::shared_ptr<SceneSource>>{});
     if (game.configure) game.configure(engine, options);

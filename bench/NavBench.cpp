@@ -1,0 +1,255 @@
+// Navigation on the house stress scene's layout: a 40 x 40 floor, outer walls and six interior walls
+// with doorways between them (every box from ../shared/bench/house-layout.txt), optionally with its
+// crates carved in as obstacles. Grid bakes and path queries, and the scene's agents section: one
+// agent per enemy walking at 3.5 units per second, each asking for a path to a random reachable
+// point every 5 s, staggered, stepped through the engine frame. The scene's five interleaved runs:
+//   build/NavBench --benchmark_filter=Agents --benchmark_enable_random_interleaving=true
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "platform/app/EngineTypes.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/nav/NavGrid.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshObstacle.h"
+#include "platform/nav/NavSystem.h"
+
+namespace {
+
+using hh::Bounds;
+using hh::NavGrid;
+using hh::NavGridSettings;
+using hh::NavPath;
+using hh::NavPathStatus;
+using hh::Vector3;
+
+Bounds Box(Vector3 centre, Vector3 size) {
+    return {centre, size * 0.5f};
+}
+
+using hh::NavBakeBox;
+using hh::NavMeshAgent;
+using hh::NavSystem;
+
+const Bounds kFloor = Box({0, -0.5f, 0}, {40, 1, 40});
+
+const std::vector<Bounds> kWalls = {
+    Box({0, 1.5f, -19.85f}, {40, 3, 0.3f}), Box({0, 1.5f, 19.85f}, {40, 3, 0.3f}),
+    Box({-19.85f, 1.5f, 0}, {0.3f, 3, 40}), Box({19.85f, 1.5f, 0}, {0.3f, 3, 40}),
+    Box({-12, 1.5f, -8}, {8, 3, 0.3f}),     Box({0, 1.5f, -8}, {8, 3, 0.3f}),
+    Box({12, 1.5f, -8}, {8, 3, 0.3f}),      Box({-8, 1.5f, -12}, {0.3f, 3, 8}),
+    Box({8, 1.5f, -12}, {0.3f, 3, 8}),      Box({0, 1.5f, 8}, {0.3f, 3, 8}),
+};
+
+const float kSpawns[20][2] = {{0, 0},    {-14, -14}, {14, -14}, {-12, 12}, {12, 12}, {0, -14},  {-12, 0},
+                              {12, 0},   {-4, 16},   {4, 16},   {-16, -4}, {16, -4}, {-4, -12}, {4, -12},
+                              {-16, 16}, {16, 16},   {-6, 6},   {6, 6},    {-16, 8}, {16, 8}};
+
+// The scene's crates: odd grid points at least 2 from every enemy spawn, spread evenly over N boxes.
+std::vector<Bounds> Crates(int count) {
+    std::vector<Vector3> candidates;
+    for (float z = -19; z <= 19; z += 2) {
+        for (float x = -19; x <= 19; x += 2) {
+            bool clear = true;
+            for (const auto& s : kSpawns) clear = clear && std::hypot(x - s[0], z - s[1]) >= 2.0f;
+            if (clear) candidates.emplace_back(x, 0.5f, z);
+        }
+    }
+    std::vector<Bounds> crates;
+    for (int i = 0; i < count; ++i) {
+        size_t pick = static_cast<size_t>((i + 0.5) * static_cast<double>(candidates.size()) / count);
+        crates.push_back(Box(candidates[pick], {1, 1, 1}));
+    }
+    return crates;
+}
+
+NavGrid BakeHouse(int crates) {
+    NavGrid grid;
+    NavGridSettings settings;
+    settings.agentRadius = 0.4f;
+    settings.agentHeight = 1.8f;
+    grid.Bake({kFloor}, kWalls, settings);
+    for (const Bounds& crate : Crates(crates)) grid.AddObstacle(crate);
+    return grid;
+}
+
+// Seeded pairs of reachable points, as the agents of the stress scene ask for them.
+std::vector<std::pair<Vector3, Vector3>> RandomPairs(NavGrid& grid, int count) {
+    std::mt19937 rng(1234);
+    std::uniform_real_distribution<float> coord(-19.5f, 19.5f);
+    auto randomPoint = [&] {
+        while (true) {
+            Vector3 p{coord(rng), 0, coord(rng)};
+            if (grid.IsWalkable(p)) return p;
+        }
+    };
+    std::vector<std::pair<Vector3, Vector3>> pairs;
+    while (static_cast<int>(pairs.size()) < count) {
+        Vector3 a = randomPoint(), b = randomPoint();
+        if (grid.FindPath(a, b).status == NavPathStatus::Complete) pairs.emplace_back(a, b);
+    }
+    return pairs;
+}
+
+void BM_NavBakeHouse(benchmark::State& state) {
+    for (auto _ : state) {
+        NavGrid grid = BakeHouse(static_cast<int>(state.range(0)));
+        benchmark::DoNotOptimize(grid.WalkableCellCount());
+    }
+}
+BENCHMARK(BM_NavBakeHouse)->Arg(0)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// Corner room to the opposite corner room, through two doorways.
+void BM_NavPathAcrossHouse(benchmark::State& state) {
+    NavGrid grid = BakeHouse(static_cast<int>(state.range(0)));
+    NavPath path;
+    for (auto _ : state) {
+        grid.FindPath({-14, 0, -14}, {14, 0, 14}, path);
+        benchmark::DoNotOptimize(path.corners.data());
+    }
+    state.counters["corners"] = static_cast<double>(path.corners.size());
+    state.counters["length"] = path.Length();
+    state.counters["complete"] = path.status == NavPathStatus::Complete;
+}
+BENCHMARK(BM_NavPathAcrossHouse)->Arg(0)->Arg(50)->Unit(benchmark::kMicrosecond);
+
+void BM_NavPathRandom(benchmark::State& state) {
+    NavGrid grid = BakeHouse(static_cast<int>(state.range(0)));
+    auto pairs = RandomPairs(grid, 256);
+    NavPath path;
+    size_t k = 0;
+    for (auto _ : state) {
+        const auto& [a, b] = pairs[k++ % pairs.size()];
+        grid.FindPath(a, b, path);
+        benchmark::DoNotOptimize(path.corners.data());
+    }
+}
+BENCHMARK(BM_NavPathRandom)->Arg(0)->Arg(50)->Unit(benchmark::kMicrosecond);
+
+// A goal in a room sealed off by crates: the partial path must find the nearest reachable cell.
+void BM_NavPathUnreachable(benchmark::State& state) {
+    NavGrid grid = BakeHouse(0);
+    grid.AddObstacle(Box({-18, 0.5f, -8}, {4, 1, 1}));
+    grid.AddObstacle(Box({-8, 0.5f, -18}, {1, 1, 4}));
+    NavPath path;
+    for (auto _ : state) {
+        grid.FindPath({14, 0, 14}, {-14, 0, -14}, path);
+        benchmark::DoNotOptimize(path.corners.data());
+    }
+    state.counters["partial"] = path.status == NavPathStatus::Partial;
+}
+BENCHMARK(BM_NavPathUnreachable)->Unit(benchmark::kMicrosecond);
+
+// A crate sliding a cell at a time across a room: carve, free and the version check agents rely on.
+void BM_NavMoveObstacle(benchmark::State& state) {
+    NavGrid grid = BakeHouse(200);
+    int id = grid.AddObstacle(Box({-4, 0.5f, 0}, {1, 1, 1}));
+    float x = -4;
+    for (auto _ : state) {
+        x = x > 4 ? -4 : x + 0.2f;
+        grid.MoveObstacle(id, Box({x, 0.5f, 0}, {1, 1, 1}));
+        benchmark::DoNotOptimize(grid.Version());
+    }
+}
+BENCHMARK(BM_NavMoveObstacle)->Unit(benchmark::kMicrosecond);
+
+// The agents section of the house stress scene: E agents at the enemy spawns on the static world,
+// the N crates standing as carving obstacles (as the game's items do), one 0.02 s engine frame per
+// step. Agent i asks for a path at steps floor(i * 250 / E) + 250 k to a seeded random point of the
+// free floor reachable from its spawn. 250 warm-up steps, then one measured step per iteration;
+// median_us and mean_us are per step.
+void BM_NavAgentsHouse(benchmark::State& state) {
+    const int crates = static_cast<int>(state.range(0));
+    const int agentCount = static_cast<int>(state.range(1));
+    constexpr float kStep = 0.02f;
+    constexpr int kWarmUp = 250, kPeriod = 250;
+    hh::Debug::SetConsoleEnabled(false);
+    hh::Time::Reset();
+    hh::Engine engine;
+    hh::AddEngineSystems(engine);
+    NavSystem& nav = *engine.GetSystem<NavSystem>();
+    NavGridSettings settings;
+    settings.agentRadius = 0.4f;
+    settings.agentHeight = 1.8f;
+    nav.SetSettings(settings);
+    // The static world as a collider feed would give it.
+    nav.AddGatherer([](const NavSystem&, std::vector<NavBakeBox>& boxes) {
+        boxes.push_back({kFloor, true});
+        for (const Bounds& wall : kWalls) boxes.push_back({wall, false});
+    });
+    for (const Bounds& crate : Crates(crates)) {
+        hh::GameObject* object = hh::GameObject::Create("crate");
+        object->transform().SetPosition(crate.center);
+        object->AddComponent<hh::NavMeshObstacle>()->size = crate.Size();
+    }
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < agentCount; ++i) {
+        hh::GameObject* object = hh::GameObject::Create("agent");
+        object->transform().SetPosition({kSpawns[i][0], 0, kSpawns[i][1]});
+        NavMeshAgent* agent = object->AddComponent<NavMeshAgent>();
+        agent->speed = 3.5f;
+        agents.push_back(agent);
+    }
+
+    // Targets drawn ahead of time, so that the measured steps hold only the engine's work.
+    NavGrid& grid = nav.Grid();
+    std::mt19937 rng(1234);
+    std::uniform_real_distribution<float> coord(-20, 20);
+    std::vector<Vector3> targets;
+    while (targets.size() < 4096) {
+        Vector3 p{coord(rng), 0, coord(rng)};
+        if (grid.IsWalkable(p) &&
+            grid.FindPath(agents[0]->transform().Position(), p).status == NavPathStatus::Complete) {
+            targets.push_back(p);
+        }
+    }
+    size_t nextTarget = 0;
+    int step = 0;
+    auto runStep = [&] {
+        for (int i = 0; i < agentCount; ++i) {
+            int first = i * kPeriod / agentCount;
+            if (step >= first && (step - first) % kPeriod == 0) {
+                agents[i]->SetDestination(targets[nextTarget++ % targets.size()]);
+            }
+        }
+        engine.Tick(kStep);
+        ++step;
+    };
+    while (step < kWarmUp) runStep();
+
+    std::vector<double> micros;
+    micros.reserve(4096);
+    for (auto _ : state) {
+        auto begin = std::chrono::steady_clock::now();
+        runStep();
+        micros.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
+    }
+    std::sort(micros.begin(), micros.end());
+    double sum = 0;
+    for (double m : micros) sum += m;
+    state.counters["median_us"] = micros[micros.size() / 2];
+    state.counters["mean_us"] = sum / static_cast<double>(micros.size());
+    state.counters["requests"] = static_cast<double>(nextTarget);
+}
+BENCHMARK(BM_NavAgentsHouse)
+    ->Args({50, 1})
+    ->Args({50, 5})
+    ->Args({200, 5})
+    ->Args({200, 20})
+    ->Iterations(3000)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

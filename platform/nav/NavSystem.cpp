@@ -1,0 +1,143 @@
+#include "platform/nav/NavSystem.h"
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshObstacle.h"
+#include "platform/nav/NavMeshSource.h"
+
+namespace hh {
+
+namespace {
+
+template <class T>
+void AddOnce(std::vector<Ref<T>>& list, T& item) {
+    if (std::find(list.begin(), list.end(), &item) == list.end()) list.emplace_back(item);
+}
+
+// Also drops the entries of destroyed components.
+template <class T>
+void RemoveFrom(std::vector<Ref<T>>& list, T& item) {
+    std::erase_if(list, [&](const Ref<T>& entry) { return !entry || entry == &item; });
+}
+
+}  // namespace
+
+NavSystem* NavSystem::Current() {
+    Engine* engine = Engine::Current();
+    return engine ? engine->GetSystem<NavSystem>() : nullptr;
+}
+
+void NavSystem::SetSettings(const NavGridSettings& newSettings) {
+    settings = newSettings;
+    MarkSourcesChanged();
+}
+
+void NavSystem::SetWalkableLayers(uint32_t mask) {
+    walkableLayers = mask;
+    MarkSourcesChanged();
+}
+
+bool NavSystem::IsWalkableLayer(int layer) const {
+    return layer >= 0 && layer < 32 && (walkableLayers >> layer & 1u) != 0;
+}
+
+int NavSystem::AddGatherer(Gatherer gather) {
+    int handle = nextGatherer++;
+    gatherers.emplace_back(handle, std::move(gather));
+    MarkSourcesChanged();
+    return handle;
+}
+
+void NavSystem::RemoveGatherer(int handle) {
+    auto found =
+        std::find_if(gatherers.begin(), gatherers.end(), [&](const auto& g) { return g.first == handle; });
+    if (found == gatherers.end()) {
+        Debug::LogError("NavSystem.RemoveGatherer: no gatherer with handle {}", handle);
+        return;
+    }
+    gatherers.erase(found);
+    MarkSourcesChanged();
+}
+
+void NavSystem::Bake() {
+    sourcesChanged = false;
+    ++bakeCount;
+    boxScratch.clear();
+    for (const Ref<NavMeshSource>& source : sources) {
+        if (NavMeshSource* live = source.Get()) live->Gather(*this, boxScratch);
+    }
+    for (const auto& gatherer : gatherers) gatherer.second(*this, boxScratch);
+    floorScratch.clear();
+    staticScratch.clear();
+    for (const NavBakeBox& box : boxScratch)
+        (box.walkable ? floorScratch : staticScratch).push_back(box.bounds);
+    // A scene without floors has no navigation; that is no error.
+    if (floorScratch.empty()) {
+        grid.Clear();
+        return;
+    }
+    // Agents see the new grid version and re-plan on their next step.
+    grid.Bake(floorScratch, staticScratch, settings);
+}
+
+NavGrid& NavSystem::Grid() {
+    if (sourcesChanged) Bake();
+    return grid;
+}
+
+void NavSystem::AddSource(NavMeshSource& source) {
+    AddOnce(sources, source);
+    MarkSourcesChanged();
+}
+
+void NavSystem::RemoveSource(NavMeshSource& source) {
+    RemoveFrom(sources, source);
+    MarkSourcesChanged();
+}
+
+void NavSystem::AddAgent(NavMeshAgent& agent) {
+    AddOnce(agents, agent);
+}
+
+void NavSystem::RemoveAgent(NavMeshAgent& agent) {
+    RemoveFrom(agents, agent);
+}
+
+void NavSystem::AddObstacle(NavMeshObstacle& obstacle) {
+    AddOnce(obstacles, obstacle);
+    obstacle.Sync(grid);
+}
+
+void NavSystem::RemoveObstacle(NavMeshObstacle& obstacle) {
+    obstacle.Release(grid);
+    RemoveFrom(obstacles, obstacle);
+}
+
+bool NavSystem::SourcesMoved() {
+    for (const Ref<NavMeshSource>& source : sources) {
+        NavMeshSource* live = source.Get();
+        if (live && live->ChangedSinceGather(*this)) return true;
+    }
+    return false;
+}
+
+void NavSystem::AfterUpdate() {
+    if (SourcesMoved()) MarkSourcesChanged();
+    NavGrid& current = Grid();
+    // Obstacles first, so agents plan on this frame's grid.
+    for (size_t i = 0; i < obstacles.size(); ++i) {
+        if (NavMeshObstacle* obstacle = obstacles[i].Get()) obstacle->Sync(current);
+    }
+    for (size_t i = 0; i < agents.size(); ++i) {
+        if (NavMeshAgent* agent = agents[i].Get()) agent->Step(current, Time::deltaTime);
+    }
+}
+
+void NavSystem::SceneUnloading(Scene& /*scene*/) {
+    MarkSourcesChanged();
+}
+
+}  // namespace hh

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Ref.h"
+#include "platform/nav/NavBox.h"
+#include "platform/nav/NavGrid.h"
+
+namespace hh {
+
+class NavMeshAgent;
+class NavMeshObstacle;
+class NavMeshSource;
+
+// The engine's navigation: the one grid that every agent and obstacle uses, baked from the boxes of
+// the live sources (NavMeshSource components and registered gatherers such as colliders). A change of
+// sources re-bakes before the grid's next use; obstacles only carve and free cells. Each frame, after
+// Update and the routines, obstacles follow their transforms and then agents move.
+class NavSystem : public EngineSystem {
+public:
+    // Appends the boxes of one kind of source to the bake input.
+    using Gatherer = std::function<void(const NavSystem& system, std::vector<NavBakeBox>& boxes)>;
+
+    // The running engine's navigation, or null when there is no engine or it has none.
+    static NavSystem* Current();
+
+    // Cell size, agent radius and height, sample distance; a change re-bakes.
+    void SetSettings(const NavGridSettings& settings);
+    const NavGridSettings& Settings() const { return settings; }
+    // Layers (bit per layer) whose boxes are floors; a box of another layer counts as an obstacle.
+    // Every layer by default.
+    void SetWalkableLayers(uint32_t mask);
+    bool IsWalkableLayer(int layer) const;
+
+    // Registers a source of bake boxes, gathered at every bake; returns the handle to remove it with.
+    // The source calls MarkSourcesChanged whenever its boxes change.
+    int AddGatherer(Gatherer gather);
+    void RemoveGatherer(int handle);
+    // The next use of the grid re-bakes it.
+    void MarkSourcesChanged() { sourcesChanged = true; }
+    // Gathers every source and bakes now; live obstacles are carved into the new grid and agents
+    // re-plan.
+    void Bake();
+    // Number of bakes so far (carving never bakes).
+    int BakeCount() const { return bakeCount; }
+    // The grid, re-baked first when its sources have changed.
+    NavGrid& Grid();
+
+    void AddSource(NavMeshSource& source);
+    void RemoveSource(NavMeshSource& source);
+    void AddAgent(NavMeshAgent& agent);
+    void RemoveAgent(NavMeshAgent& agent);
+    void AddObstacle(NavMeshObstacle& obstacle);
+    void RemoveObstacle(NavMeshObstacle& obstacle);
+
+    void AfterUpdate() override;
+    // The unloaded scene's sources leave the bake input.
+    void SceneUnloading(Scene& scene) override;
+
+private:
+    bool SourcesMoved();
+
+    NavGrid grid;
+    NavGridSettings settings;
+    uint32_t walkableLayers = ~0u;
+    bool sourcesChanged = false;
+    int bakeCount = 0;
+    std::vector<std::pair<int, Gatherer>> gatherers;
+    int nextGatherer = 0;
+    std::vector<Ref<NavMeshSource>> sources;
+    std::vector<Ref<NavMeshAgent>> agents;
+    std::vector<Ref<NavMeshObstacle>> obstacles;
+    std::vector<NavBakeBox> boxScratch;
+    std::vector<Bounds> floorScratch;
+    std::vector<Bounds> staticScratch;
+};
+
+}  // namespace hh
