@@ -223,6 +223,7 @@ void ForwardRenderer::CreateTargets(int newWidth, int newHeight) {
         return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     };
     make(0, resolveFbo, resolveColor, resolveDepth);
+    builtSamples = samples;
     activeSamples = samples;
     if (activeSamples > 1 && !make(activeSamples, drawFbo, drawColor, drawDepth)) {
         Debug::LogWarning("Render: {}x multisampling is not available; drawing without it", activeSamples);
@@ -230,7 +231,7 @@ void ForwardRenderer::CreateTargets(int newWidth, int newHeight) {
         glDeleteRenderbuffers(1, &drawColor);
         glDeleteRenderbuffers(1, &drawDepth);
         drawFbo = drawColor = drawDepth = 0;
-        samples = activeSamples = 0;
+        activeSamples = 0;
     }
     if (activeSamples <= 1) {
         drawFbo = resolveFbo;
@@ -239,11 +240,17 @@ void ForwardRenderer::CreateTargets(int newWidth, int newHeight) {
 }
 
 void ForwardRenderer::BeginFrame(int newWidth, int newHeight, const Color& background) {
-    if (newWidth != width || newHeight != height || (samples > 1) != (activeSamples > 1)) {
+    if (newWidth != width || newHeight != height || samples != builtSamples) {
         CreateTargets(newWidth, newHeight);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, drawFbo);
     glViewport(0, 0, width, height);
+    // Overlay passes of the last frame may have left state behind.
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glFrontFace(GL_CCW);
+    glCullFace(GL_BACK);
     glDepthMask(GL_TRUE);
     glClearColor(background.r, background.g, background.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);

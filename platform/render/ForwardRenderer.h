@@ -90,7 +90,8 @@ private:
     int framesSinceSweep = 0;
 
     int width = 0, height = 0;
-    int activeSamples = 0;
+    int builtSamples = -1;                                        // the `samples` the targets were made for
+    int activeSamples = 0;                                        // what the GPU gave
     unsigned drawFbo = 0, drawColor = 0, drawDepth = 0;           // multisampled target (or the resolve one)
     unsigned resolveFbo = 0, resolveColor = 0, resolveDepth = 0;  // single-sampled copy
     unsigned shadowFbo = 0, shadowTexture = 0;
