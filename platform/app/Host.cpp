@@ -88,8 +88,11 @@ bool Host::PrepareDataFolder() {
 
 std::unique_ptr<GraphicsContext> Host::OpenGraphics() {
     if (!options.headless && GraphicsContext::NoDisplay()) {
-        Debug::Log("No display: running headless");
         options.headless = true;
+        // Nobody can watch: pictures show what the run did.
+        if (options.screenshotEvery == 0) options.screenshotEvery = 60;
+        Debug::Log("No display: running headless, a screenshot every {} frames to {}",
+                   options.screenshotEvery, options.outDir);
     }
     GraphicsContext::Settings settings;
     settings.width = options.width;
