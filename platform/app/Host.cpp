@@ -58,6 +58,7 @@ int Host::Run(int argc, char** argv, const GameDefinition& game) {
     if (auto* render = engine.GetSystem<RenderSystem>()) {
         render->Attach(graphics.get());
         render->showGizmos = options.gizmos;
+        render->drawOnlyCaptures = options.headless;
     }
     if (options.mute) engine.GetSystem<AudioSystem>()->SetMuted(true);
     if (game.registerTypes) game.registerTypes();

@@ -1,5 +1,6 @@
 #include "platform/render/DiscShape.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Transform.h"
@@ -8,8 +9,9 @@
 namespace hh {
 
 namespace {
-constexpr float maxStep = 6.2831853f / 96;
-}
+constexpr float fullTurn = 6.2831853f;
+constexpr float maxStep = fullTurn / 96;
+}  // namespace
 
 DiscShape::DiscShape() : shape(std::make_shared<Mesh>()) {
     shadowCastingMode = ShadowCastingMode::Off;
@@ -30,7 +32,9 @@ void DiscShape::Rebuild() {
     Key key{type, radius, thickness, angRadiansStart, angRadiansEnd};
     if (key == built) return;
     built = key;
-    float span = angRadiansEnd - angRadiansStart;
+    // Past a full turn a disc covers nothing more; an overlap would only double its alpha.
+    float span = std::clamp(angRadiansEnd - angRadiansStart, -fullTurn, fullTurn);
+    if (!std::isfinite(span)) span = 0;
     int steps = std::max(1, static_cast<int>(std::ceil(std::abs(span) / maxStep)));
     float inner = type == Type::Ring ? std::max(0.0f, radius - thickness * 0.5f) : 0;
     float outer = type == Type::Ring ? radius + thickness * 0.5f : radius;

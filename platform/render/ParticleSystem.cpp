@@ -80,7 +80,7 @@ void ParticleSystem::Emit(int count) {
 void ParticleSystem::Simulate(float dt) {
     if (playing) {
         playTime += dt;
-        emitDebt += emissionRate * dt;
+        emitDebt = std::min(emitDebt + std::max(emissionRate, 0.0f) * dt, static_cast<float>(maxParticles));
         int due = static_cast<int>(emitDebt);
         emitDebt -= static_cast<float>(due);
         Emit(due);

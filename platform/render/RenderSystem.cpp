@@ -98,7 +98,7 @@ void RenderSystem::RunImmediate(Camera& camera) {
 }
 
 void RenderSystem::Render() {
-    if (!renderer) {
+    if (!renderer || (drawOnlyCaptures && captures.empty())) {
         for (Camera* camera : ActiveCameras()) RunImmediate(*camera);
         for (const Capture& capture : captures) {
             Debug::LogWarning("Screenshot {} skipped: there is no graphics context", capture.path);

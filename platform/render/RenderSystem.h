@@ -53,6 +53,9 @@ public:
 
     // Debug drawing of every behaviour's OnDrawGizmos after the immediate drawing.
     bool showGizmos = false;
+    // Only frames that a capture asks for reach the GPU; the others run as on the null renderer.
+    // For headless runs, where nobody sees the other frames.
+    bool drawOnlyCaptures = false;
 
     const RenderStats& Stats() const { return stats; }
     // The last frame as rendered (empty without a GPU).
