@@ -198,7 +198,7 @@ TEST_F(RenderPassTest, ParticlesShowAsSoftSpritesOfTheirStartColourAndSize) {
 }
 
 TEST_F(RenderPassTest, ScreenshotsAreWrittenAtTheAskedMultipleOfTheScreen) {
-    Shape(PrimitiveType::Cube, {0, 0, 0}, Color::Red());
+    Shape(PrimitiveType::Cube, {0, 1, 0}, Color::Red());
     std::string path = (dataDir / "shots" / "big.png").string();
     ScreenCapture::CaptureScreenshot(path, 2);
     StepFrames(1);
@@ -207,11 +207,11 @@ TEST_F(RenderPassTest, ScreenshotsAreWrittenAtTheAskedMultipleOfTheScreen) {
     ASSERT_NE(pixels, nullptr) << path;
     EXPECT_EQ(width, 400);
     EXPECT_EQ(height, 400);
-    // The file's first row is the top of the screen; the cube sits in the middle.
-    const unsigned char* middle = pixels + (200 * 400 + 200) * 4;
-    EXPECT_GT(middle[0], 100);
-    EXPECT_LT(middle[1], 30);
-    EXPECT_EQ(pixels[0], 0);
+    // The file's first row is the top of the screen, where the raised cube is.
+    int cubeRow = 400 - 2 * static_cast<int>(camera->WorldToScreenPoint({0, 1, -0.5f}).y);
+    auto red = [&](int row) { return pixels[(row * 400 + 200) * 4]; };
+    EXPECT_GT(red(cubeRow), 100);
+    EXPECT_EQ(red(400 - cubeRow), 0);
     stbi_image_free(pixels);
     EXPECT_EQ(Frame().width, 200) << "the frames after it are screen-sized again";
 }
