@@ -130,6 +130,18 @@ TEST_F(RenderPassTest, DisabledRenderersAndInactiveObjectsAreNotDrawn) {
     EXPECT_EQ(PixelAt(Frame(), {0, 0, -0.5f}), Color::Black());
 }
 
+TEST_F(RenderPassTest, OnlyWhatLiesWhollyOutsideTheViewIsCulled) {
+    // Its centre is far off to the right, but its left end reaches the middle of the view.
+    MeshRenderer& beam = Shape(PrimitiveType::Cube, {6, 0, 0}, Color::White());
+    beam.transform().SetLocalScale({12, 0.5f, 0.5f});
+    Shape(PrimitiveType::Cube, {0, 0, -8}, Color::White());  // behind the camera
+    Shape(PrimitiveType::Cube, {0, 30, 0}, Color::White());  // above the view
+    Image image = Frame();
+    EXPECT_GT(Luminance(PixelAt(image, {0.5f, 0, -0.25f})), 0.3f);
+    EXPECT_EQ(Render().Stats().culled, 2);
+    EXPECT_EQ(Render().Stats().opaque, 1);
+}
+
 TEST_F(RenderPassTest, LineRendererDrawsABandOfItsWidthAlongItsPoints) {
     auto* line = GameObject::Create("Line")->AddComponent<LineRenderer>();
     line->positions = {{-2, -1, 0}, {2, -1, 0}};
