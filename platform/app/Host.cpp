@@ -88,26 +88,30 @@ bool Host::PrepareDataFolder() {
 }
 
 std::unique_ptr<GraphicsContext> Host::OpenGraphics() {
-    if (!options.headless && GraphicsContext::NoDisplay()) {
-        options.headless = true;
-        // Nobody can watch: pictures show what the run did.
-        if (options.screenshotEvery == 0) options.screenshotEvery = 60;
-        Debug::Log("No display: running headless, a screenshot every {} frames to {}",
-                   options.screenshotEvery, options.outDir);
-    }
+    if (!options.headless && GraphicsContext::NoDisplay()) RunHeadlessForLackOfDisplay();
     GraphicsContext::Settings settings;
     settings.width = options.width;
     settings.height = options.height;
     settings.offscreen = options.headless;
-    if (auto context = GraphicsContext::Create(settings)) return context;
-    if (!options.headless) {
+    auto context = GraphicsContext::Create(settings);
+    if (!context && !options.headless) {
         Debug::Log("No window could open: running headless");
         options.headless = true;
         settings.offscreen = true;
-        if (auto context = GraphicsContext::Create(settings)) return context;
+        context = GraphicsContext::Create(settings);
     }
-    Debug::LogWarning("No OpenGL context: the game runs without drawing");
-    return nullptr;
+    // SDL itself falls back to its offscreen driver when it finds no window system.
+    if (context && context->IsOffscreen() && !options.headless) RunHeadlessForLackOfDisplay();
+    if (!context) Debug::LogWarning("No OpenGL context: the game runs without drawing");
+    return context;
+}
+
+void Host::RunHeadlessForLackOfDisplay() {
+    options.headless = true;
+    // Nobody can watch: pictures show what the run did.
+    if (options.screenshotEvery == 0) options.screenshotEvery = 60;
+    Debug::Log("No display: running headless, a screenshot every {} frames to {}", options.screenshotEvery,
+               options.outDir);
 }
 
 bool Host::PumpEvents() {

@@ -28,6 +28,7 @@ private:
     bool PrepareDataFolder();
     // The window, or an offscreen surface when headless or when no window opens; null without GL.
     std::unique_ptr<GraphicsContext> OpenGraphics();
+    void RunHeadlessForLackOfDisplay();
     void Loop(Engine& engine);
     // Polls SDL's events; false once the window asks to close.
     bool PumpEvents();

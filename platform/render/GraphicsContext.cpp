@@ -47,8 +47,12 @@ std::unique_ptr<GraphicsContext> GraphicsContext::Create(const Settings& setting
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
 
     std::unique_ptr<GraphicsContext> made(new GraphicsContext(settings));
+    // Without a window system SDL picks its offscreen driver even for a window.
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::string(driver) == "offscreen") {
+        made->settings.offscreen = true;
+    }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
-    flags |= settings.offscreen || !settings.visible ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    flags |= made->settings.offscreen || !settings.visible ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     made->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     settings.width, settings.height, flags);
     if (!made->window) {
@@ -65,7 +69,7 @@ std::unique_ptr<GraphicsContext> GraphicsContext::Create(const Settings& setting
     made->RefreshSize();
     Debug::Log("Graphics: {} on {} ({}x{}{})", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
                reinterpret_cast<const char*>(glGetString(GL_RENDERER)), Screen::width, Screen::height,
-               settings.offscreen ? ", offscreen" : "");
+               made->settings.offscreen ? ", offscreen" : "");
     return made;
 }
 
