@@ -13,6 +13,7 @@
 #include "platform/render/RenderTypes.h"
 #include "platform/rig/RigSystem.h"
 #include "platform/rig/RigTypes.h"
+#include "platform/sdk/Sdk.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/vcam/VcamTypes.h"
 #include "platform/vcam/VirtualCameraSystem.h"
@@ -31,6 +32,7 @@ void RegisterEngineTypes() {
 }
 
 void AddEngineSystems(Engine& engine) {
+    engine.AddSystem<Sdk>();
     engine.AddSystem<NavSystem>();
     engine.AddSystem<AnimSystem>();
     engine.AddSystem<RigSystem>();
