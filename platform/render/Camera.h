@@ -7,6 +7,9 @@
 
 namespace hh {
 
+template <class T>
+class TypeBuilder;
+
 // A perspective camera looking along its +Z. The main camera is the first enabled camera tagged
 // "MainCamera".
 class Camera : public Behaviour {
@@ -19,6 +22,8 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+
+    static void Describe(TypeBuilder<Camera>& type);
 
     static Camera* Main();
     static std::vector<Camera*> AllCameras();

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "platform/core/Transform.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/RenderContent.h"
 
 namespace hh {
 
@@ -18,8 +20,18 @@ DiscShape::DiscShape() : shape(std::make_shared<Mesh>()) {
     built.radius = -1;
 }
 
+void DiscShape::Describe(TypeBuilder<DiscShape>& type) {
+    type.Base<Renderer>()
+        .Field("discType", &DiscShape::discType)
+        .Field("radius", &DiscShape::radius)
+        .Field("thickness", &DiscShape::thickness)
+        .Field("angRadiansStart", &DiscShape::angRadiansStart)
+        .Field("angRadiansEnd", &DiscShape::angRadiansEnd)
+        .Field("color", &DiscShape::color);
+}
+
 Bounds DiscShape::GetBounds() const {
-    float outer = type == Type::Ring ? radius + thickness * 0.5f : radius;
+    float outer = discType == Type::Ring ? radius + thickness * 0.5f : radius;
     return WorldBounds({Vector3(0), Vector3(outer, outer, 0)}, transform().LocalToWorldMatrix());
 }
 
@@ -29,15 +41,15 @@ void DiscShape::CollectDraws(const Camera& /*camera*/, std::vector<DrawItem>& ou
 }
 
 void DiscShape::Rebuild() {
-    Key key{type, radius, thickness, angRadiansStart, angRadiansEnd};
+    Key key{discType, radius, thickness, angRadiansStart, angRadiansEnd};
     if (key == built) return;
     built = key;
     // Past a full turn a disc covers nothing more; an overlap would only double its alpha.
     float span = std::clamp(angRadiansEnd - angRadiansStart, -fullTurn, fullTurn);
     if (!std::isfinite(span)) span = 0;
     int steps = std::max(1, static_cast<int>(std::ceil(std::abs(span) / maxStep)));
-    float inner = type == Type::Ring ? std::max(0.0f, radius - thickness * 0.5f) : 0;
-    float outer = type == Type::Ring ? radius + thickness * 0.5f : radius;
+    float inner = discType == Type::Ring ? std::max(0.0f, radius - thickness * 0.5f) : 0;
+    float outer = discType == Type::Ring ? radius + thickness * 0.5f : radius;
     const Vector3 normal(0, 0, -1);
     std::vector<Mesh::Vertex> vertices;
     std::vector<uint32_t> indices;

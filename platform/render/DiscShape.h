@@ -14,7 +14,7 @@ class DiscShape : public Renderer {
 public:
     enum class Type { Disc, Ring };
 
-    Type type = Type::Disc;
+    Type discType = Type::Disc;
     float radius = 1;
     // Ring width, centred on `radius`.
     float thickness = 0.1f;
@@ -27,6 +27,8 @@ public:
     Bounds GetBounds() const override;
     void CollectDraws(const Camera& camera, std::vector<DrawItem>& out) override;
 
+    static void Describe(TypeBuilder<DiscShape>& type);
+
 private:
     void Rebuild();
 
@@ -37,6 +39,12 @@ private:
     };
     Key built{};
     std::shared_ptr<Mesh> shape;
+};
+
+template <>
+struct EnumNames<DiscShape::Type> {
+    static constexpr std::pair<const char*, DiscShape::Type> values[] = {{"Disc", DiscShape::Type::Disc},
+                                                                         {"Ring", DiscShape::Type::Ring}};
 };
 
 }  // namespace hh

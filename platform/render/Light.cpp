@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/core/TypeRegistry.h"
+
 namespace hh {
 
 namespace {
@@ -11,6 +13,13 @@ std::vector<Ref<Light>>& Registered() {
     return lights;
 }
 }  // namespace
+
+void Light::Describe(TypeBuilder<Light>& type) {
+    type.Field("color", &Light::color)
+        .Field("intensity", &Light::intensity)
+        .Field("shadows", &Light::shadows)
+        .Field("shadowStrength", &Light::shadowStrength);
+}
 
 void Light::OnEnable() {
     Registered().emplace_back(this);

@@ -5,6 +5,9 @@
 
 namespace hh {
 
+template <class T>
+class TypeBuilder;
+
 // The directional light of the scene: it shines along its object's +Z. The first enabled light
 // lights the frame; without one a default sun from above and behind the camera does.
 class Light : public Behaviour {
@@ -19,6 +22,8 @@ public:
     void OnDisable() override;
 
     static Light* Main();
+
+    static void Describe(TypeBuilder<Light>& type);
 };
 
 }  // namespace hh

@@ -2,13 +2,24 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/RenderContent.h"
 
 namespace hh {
 
 LineRenderer::LineRenderer() : band(std::make_shared<Mesh>()) {
     shadowCastingMode = ShadowCastingMode::Off;
+}
+
+void LineRenderer::Describe(TypeBuilder<LineRenderer>& type) {
+    type.Base<Renderer>()
+        .Field("positions", &LineRenderer::positions)
+        .Field("width", &LineRenderer::width)
+        .Field("color", &LineRenderer::color)
+        .Field("useWorldSpace", &LineRenderer::useWorldSpace)
+        .Field("loop", &LineRenderer::loop);
 }
 
 void LineRenderer::SetPositionCount(int count) {

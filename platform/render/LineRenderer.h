@@ -30,6 +30,8 @@ public:
     Bounds GetBounds() const override;
     void CollectDraws(const Camera& camera, std::vector<DrawItem>& out) override;
 
+    static void Describe(TypeBuilder<LineRenderer>& type);
+
 private:
     std::vector<Vector3> WorldPoints() const;
     std::shared_ptr<Mesh> band;

@@ -1,9 +1,15 @@
 #include "platform/render/MeshRenderer.h"
 
 #include "platform/core/Transform.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/RenderContent.h"
 
 namespace hh {
+
+void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& type) {
+    type.Base<Renderer>().Field("mesh", &MeshRenderer::mesh).Field("model", &MeshRenderer::model);
+}
 
 std::shared_ptr<Mesh> MeshRenderer::DrawnMesh() const {
     if (!model) return mesh;

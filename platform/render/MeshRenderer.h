@@ -22,6 +22,8 @@ public:
     // The mesh that is drawn (the model's when one is set), or null.
     std::shared_ptr<Mesh> DrawnMesh() const;
 
+    static void Describe(TypeBuilder<MeshRenderer>& type);
+
 private:
     mutable std::shared_ptr<Mesh> modelMesh;
     mutable std::shared_ptr<const Model> modelBuilt;

@@ -5,8 +5,10 @@
 
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/RenderContent.h"
 
 namespace hh {
 
@@ -17,6 +19,23 @@ uint32_t nextSeed = 0x5eed;
 
 ParticleSystem::ParticleSystem() : sprites(std::make_shared<Mesh>()), random(nextSeed++) {
     shadowCastingMode = ShadowCastingMode::Off;
+}
+
+void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& type) {
+    type.Base<Renderer>()
+        .Field("startColor", &ParticleSystem::startColor)
+        .Field("startSize", &ParticleSystem::startSize)
+        .Field("startLifetime", &ParticleSystem::startLifetime)
+        .Field("startSpeed", &ParticleSystem::startSpeed)
+        .Field("emissionRate", &ParticleSystem::emissionRate)
+        .Field("burstCount", &ParticleSystem::burstCount)
+        .Field("gravityModifier", &ParticleSystem::gravityModifier)
+        .Field("coneAngle", &ParticleSystem::coneAngle)
+        .Field("shapeRadius", &ParticleSystem::shapeRadius)
+        .Field("duration", &ParticleSystem::duration)
+        .Field("loop", &ParticleSystem::loop)
+        .Field("playOnAwake", &ParticleSystem::playOnAwake)
+        .Field("maxParticles", &ParticleSystem::maxParticles);
 }
 
 void ParticleSystem::OnEnable() {

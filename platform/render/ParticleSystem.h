@@ -63,6 +63,8 @@ public:
     Bounds GetBounds() const override;
     void CollectDraws(const Camera& camera, std::vector<DrawItem>& out) override;
 
+    static void Describe(TypeBuilder<ParticleSystem>& type);
+
 private:
     struct Particle {
         Vector3 position;

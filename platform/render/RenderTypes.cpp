@@ -1,5 +1,6 @@
 #include "platform/render/RenderTypes.h"
 
+#include "platform/content/AssetStore.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DiscShape.h"
@@ -7,10 +8,12 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderContent.h"
 
 namespace hh {
 
 void RegisterRenderTypes(TypeRegistry& registry) {
+    AssetStore::Global().AddLoader<Material>(LoadMaterial);
     registry.Add<Camera>("Camera");
     registry.Add<Light>("Light");
     registry.Add<Renderer>("Renderer");

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/core/TypeRegistry.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/RenderContent.h"
 
 namespace hh {
 
@@ -29,6 +31,12 @@ std::vector<Renderer*> Renderer::All() {
         if (renderer->IsActiveAndEnabled()) found.push_back(renderer.Get());
     }
     return found;
+}
+
+void Renderer::Describe(TypeBuilder<Renderer>& type) {
+    type.Field("materials", &Renderer::materials)
+        .Field("shadowCastingMode", &Renderer::shadowCastingMode)
+        .Field("receiveShadows", &Renderer::receiveShadows);
 }
 
 std::shared_ptr<Material> Renderer::SharedMaterial() const {

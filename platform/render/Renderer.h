@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/EnumNames.h"
 #include "platform/core/Math.h"
 #include "platform/render/MaterialPropertyBlock.h"
 
@@ -12,8 +13,19 @@ namespace hh {
 class Camera;
 class Material;
 class Mesh;
+template <class T>
+class TypeBuilder;
 
 enum class ShadowCastingMode { Off, On, TwoSided, ShadowsOnly };
+
+template <>
+struct EnumNames<ShadowCastingMode> {
+    static constexpr std::pair<const char*, ShadowCastingMode> values[] = {
+        {"Off", ShadowCastingMode::Off},
+        {"On", ShadowCastingMode::On},
+        {"TwoSided", ShadowCastingMode::TwoSided},
+        {"ShadowsOnly", ShadowCastingMode::ShadowsOnly}};
+};
 
 // One mesh to draw with one material, as a renderer hands it to the render system for a frame.
 struct DrawItem {
@@ -61,6 +73,8 @@ public:
 
     // Every enabled renderer on an active object, in the order they were enabled.
     static std::vector<Renderer*> All();
+
+    static void Describe(TypeBuilder<Renderer>& type);
 
 protected:
     // One draw per material (a fallback material when there is none) with the overrides applied.

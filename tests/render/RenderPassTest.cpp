@@ -176,7 +176,7 @@ TEST_F(RenderPassTest, DiscCoversItsAnglesAndRingsLeaveTheCentreOpen) {
         {DiscShape::Type::Disc, 1, 1, {2, 2, 0}, {0.5f, 0.5f, 0}},
     };
     for (const Case& c : cases) {
-        disc->type = c.type;
+        disc->discType = c.type;
         disc->angRadiansStart = c.start;
         disc->angRadiansEnd = c.end;
         Image image = Frame();
