@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -138,27 +139,19 @@ struct Frustum {
     }
 };
 
-// World-space box of the part of the camera's view that gets shadows.
-Bounds ShadowedView(const Camera& camera, float distance) {
+// World-space corners of the part of the camera's view that gets shadows.
+std::array<Vector3, 8> ShadowedView(const Camera& camera, float distance) {
     Matrix4 inverse = glm::inverse(camera.ProjectionMatrix() * camera.ViewMatrix());
     float far = std::min(distance, camera.farClipPlane);
     // The depth in NDC of the far end of the shadowed range.
     Vector4 atFar = camera.ProjectionMatrix() * Vector4(0, 0, far, 1);
     float farNdc = atFar.z / atFar.w;
-    Bounds box;
-    bool first = true;
-    for (float z : {-1.0f, farNdc}) {
-        for (float y : {-1.0f, 1.0f}) {
-            for (float x : {-1.0f, 1.0f}) {
-                Vector4 corner = inverse * Vector4(x, y, z, 1);
-                Vector3 point = Vector3(corner) / corner.w;
-                if (first) box = {point, Vector3(0)};
-                box.Encapsulate(point);
-                first = false;
-            }
-        }
+    std::array<Vector3, 8> corners;
+    for (int i = 0; i < 8; ++i) {
+        Vector4 corner = inverse * Vector4((i & 1) ? 1 : -1, (i & 2) ? 1 : -1, (i & 4) ? farNdc : -1, 1);
+        corners[static_cast<size_t>(i)] = Vector3(corner) / corner.w;
     }
-    return box;
+    return corners;
 }
 
 }  // namespace
@@ -306,29 +299,38 @@ void ForwardRenderer::ShadowPass(const std::vector<DrawItem>& items, const Camer
         if (item.receiveShadows && item.visible) scene.Encapsulate(item.worldBounds);
     }
     // The light's box covers the shadowed part of the view across, and every caster along the light.
-    Bounds view = ShadowedView(camera, light.shadowDistance);
-    Vector3 low = glm::max(scene.Min(), view.Min()), high = glm::min(scene.Max(), view.Max());
+    std::array<Vector3, 8> view = ShadowedView(camera, light.shadowDistance);
+    Bounds viewBox{view[0], Vector3(0)};
+    for (const Vector3& corner : view) viewBox.Encapsulate(corner);
+    Vector3 low = glm::max(scene.Min(), viewBox.Min()), high = glm::min(scene.Max(), viewBox.Max());
     if (glm::any(glm::lessThan(high, low))) return;
     Vector3 direction = math::Normalized(light.direction);
     Vector3 up = std::abs(direction.y) > 0.95f ? math::Forward : math::Up;
     Vector3 center = (low + high) * 0.5f;
     Matrix4 lightView = glm::lookAt(center - direction, center, up);
-    Vector3 lightLow(1e30f), lightHigh(-1e30f);
-    auto cover = [&](const Vector3& a, const Vector3& b, bool across) {
-        for (int corner = 0; corner < 8; ++corner) {
-            Vector3 p((corner & 1) ? b.x : a.x, (corner & 2) ? b.y : a.y, (corner & 4) ? b.z : a.z);
+    auto lightBox = [&](auto&& points) {
+        Vector3 min(1e30f), max(-1e30f);
+        for (const Vector3& p : points) {
             Vector3 q = Vector3(lightView * Vector4(p, 1));
-            if (across) {
-                lightLow = glm::min(lightLow, q);
-                lightHigh = glm::max(lightHigh, q);
-            } else {
-                lightLow.z = std::min(lightLow.z, q.z);
-                lightHigh.z = std::max(lightHigh.z, q.z);
-            }
+            min = glm::min(min, q);
+            max = glm::max(max, q);
         }
+        return std::pair{min, max};
     };
-    cover(low, high, true);
-    cover(scene.Min(), scene.Max(), false);
+    auto boxCorners = [](const Vector3& a, const Vector3& b) {
+        std::array<Vector3, 8> corners;
+        for (int i = 0; i < 8; ++i) {
+            corners[static_cast<size_t>(i)] = {(i & 1) ? b.x : a.x, (i & 2) ? b.y : a.y, (i & 4) ? b.z : a.z};
+        }
+        return corners;
+    };
+    // Across the light: where the view's own corners and the shadowed part of the scene overlap.
+    auto [frustumLow, frustumHigh] = lightBox(view);
+    auto [clippedLow, clippedHigh] = lightBox(boxCorners(low, high));
+    auto [sceneLow, sceneHigh] = lightBox(boxCorners(scene.Min(), scene.Max()));
+    Vector3 lightLow(glm::max(Vector2(frustumLow), Vector2(clippedLow)), sceneLow.z);
+    Vector3 lightHigh(glm::min(Vector2(frustumHigh), Vector2(clippedHigh)), sceneHigh.z);
+    if (lightHigh.x < lightLow.x || lightHigh.y < lightLow.y) return;
     // Shadow-map texels snap to a grid in light space so edges do not crawl as the camera moves.
     float span = std::max(lightHigh.x - lightLow.x, lightHigh.y - lightLow.y) + 0.5f;
     float texel = span / static_cast<float>(shadowMapSize);
