@@ -24,12 +24,13 @@ namespace {
 
 constexpr float pi = std::numbers::pi_v<float>;
 
-// A camera at (0, 0, -5) looking along +Z over a black background, 200 x 200 pixels.
-class RenderPassTest : public RenderWorld {
+// A camera at (0, 0, -5) looking along +Z over a black background, 200 x 200 pixels, in a GL 3.3
+// core or a GLES 3.0 context.
+class RenderPassTest : public RenderWorld, public ::testing::WithParamInterface<GraphicsContext::Api> {
 protected:
     void SetUp() override {
         RenderWorld::SetUp();
-        StartGpu(GraphicsContext::Api::OpenGL33, 200, 200);
+        StartGpu(GetParam(), 200, 200);
         if (!context) GTEST_SKIP() << "no offscreen GL context on this machine";
         GameObject* object = GameObject::Create("Main Camera");
         object->tag = "MainCamera";
@@ -56,7 +57,7 @@ protected:
     Camera* camera = nullptr;
 };
 
-TEST_F(RenderPassTest, EmissionTintAddsToTheLitColourAndBlackLeavesItAlone) {
+TEST_P(RenderPassTest, EmissionTintAddsToTheLitColourAndBlackLeavesItAlone) {
     MeshRenderer& plain = Shape(PrimitiveType::Cube, {-1, 0, 0}, {0.5f, 0.3f, 0.3f, 1});
     MeshRenderer& tinted = Shape(PrimitiveType::Cube, {1, 0, 0}, {0.5f, 0.3f, 0.3f, 1});
     tinted.materials = plain.materials;
@@ -80,7 +81,7 @@ TEST_F(RenderPassTest, EmissionTintAddsToTheLitColourAndBlackLeavesItAlone) {
     EXPECT_EQ(PixelAt(Frame(), {1, 0, -0.5f}), right) << "an empty block removes the overrides";
 }
 
-TEST_F(RenderPassTest, ShadowCastingFollowsEachRenderersMode) {
+TEST_P(RenderPassTest, ShadowCastingFollowsEachRenderersMode) {
     camera->transform().SetPosition({0, 4, -4});
     camera->transform().LookAt(Vector3(0));
     Shape(PrimitiveType::Plane, {0, 0, 0}, Color::White());
@@ -111,7 +112,7 @@ TEST_F(RenderPassTest, ShadowCastingFollowsEachRenderersMode) {
     }
 }
 
-TEST_F(RenderPassTest, TransparentSurfacesBlendFarthestFirst) {
+TEST_P(RenderPassTest, TransparentSurfacesBlendFarthestFirst) {
     // Added nearest first: drawing in list order would put the far red quad on top.
     Shape(PrimitiveType::Quad, {0, 0, -1}, {0, 0, 1, 0.5f}, true).transform().SetLocalScale(Vector3(2));
     Shape(PrimitiveType::Quad, {0, 0, 1}, {1, 0, 0, 0.5f}, true).transform().SetLocalScale(Vector3(2));
@@ -120,7 +121,7 @@ TEST_F(RenderPassTest, TransparentSurfacesBlendFarthestFirst) {
     EXPECT_GT(mixed.r, 0.1f) << "the far quad shows through the near one";
 }
 
-TEST_F(RenderPassTest, DisabledRenderersAndInactiveObjectsAreNotDrawn) {
+TEST_P(RenderPassTest, DisabledRenderersAndInactiveObjectsAreNotDrawn) {
     MeshRenderer& cube = Shape(PrimitiveType::Cube, {0, 0, 0}, Color::White());
     EXPECT_GT(Luminance(PixelAt(Frame(), {0, 0, -0.5f})), 0.3f);
     cube.SetEnabled(false);
@@ -130,7 +131,7 @@ TEST_F(RenderPassTest, DisabledRenderersAndInactiveObjectsAreNotDrawn) {
     EXPECT_EQ(PixelAt(Frame(), {0, 0, -0.5f}), Color::Black());
 }
 
-TEST_F(RenderPassTest, OnlyWhatLiesWhollyOutsideTheViewIsCulled) {
+TEST_P(RenderPassTest, OnlyWhatLiesWhollyOutsideTheViewIsCulled) {
     // Its centre is far off to the right, but its left end reaches the middle of the view.
     MeshRenderer& beam = Shape(PrimitiveType::Cube, {6, 0, 0}, Color::White());
     beam.transform().SetLocalScale({12, 0.5f, 0.5f});
@@ -142,7 +143,7 @@ TEST_F(RenderPassTest, OnlyWhatLiesWhollyOutsideTheViewIsCulled) {
     EXPECT_EQ(Render().Stats().opaque, 1);
 }
 
-TEST_F(RenderPassTest, LineRendererDrawsABandOfItsWidthAlongItsPoints) {
+TEST_P(RenderPassTest, LineRendererDrawsABandOfItsWidthAlongItsPoints) {
     auto* line = GameObject::Create("Line")->AddComponent<LineRenderer>();
     line->positions = {{-2, -1, 0}, {2, -1, 0}};
     line->width = 0.3f;
@@ -160,7 +161,7 @@ TEST_F(RenderPassTest, LineRendererDrawsABandOfItsWidthAlongItsPoints) {
     EXPECT_EQ(PixelAt(Frame(), {0, 0, 0}), Color::Black()) << "one point draws nothing";
 }
 
-TEST_F(RenderPassTest, DiscCoversItsAnglesAndRingsLeaveTheCentreOpen) {
+TEST_P(RenderPassTest, DiscCoversItsAnglesAndRingsLeaveTheCentreOpen) {
     auto* disc = GameObject::Create("Disc")->AddComponent<DiscShape>();
     disc->color = Color::White();
     struct Case {
@@ -191,7 +192,7 @@ TEST_F(RenderPassTest, DiscCoversItsAnglesAndRingsLeaveTheCentreOpen) {
     EXPECT_NEAR(PixelAt(Frame(), {0, 0.5f, 0}).r, 0.5f, 0.02f) << "the colour's alpha fades it";
 }
 
-TEST_F(RenderPassTest, ParticlesShowAsSoftSpritesOfTheirStartColourAndSize) {
+TEST_P(RenderPassTest, ParticlesShowAsSoftSpritesOfTheirStartColourAndSize) {
     auto* particles = GameObject::Create("Puff")->AddComponent<ParticleSystem>();
     particles->playOnAwake = false;
     particles->startSpeed = 0;
@@ -209,7 +210,7 @@ TEST_F(RenderPassTest, ParticlesShowAsSoftSpritesOfTheirStartColourAndSize) {
     EXPECT_EQ(PixelAt(image, {0.6f, 0, 0}), Color::Black()) << "half the start size away";
 }
 
-TEST_F(RenderPassTest, ScreenshotsAreWrittenAtTheAskedMultipleOfTheScreen) {
+TEST_P(RenderPassTest, ScreenshotsAreWrittenAtTheAskedMultipleOfTheScreen) {
     Shape(PrimitiveType::Cube, {0, 1, 0}, Color::Red());
     std::string path = (dataDir / "shots" / "big.png").string();
     ScreenCapture::CaptureScreenshot(path, 2);
@@ -227,6 +228,12 @@ TEST_F(RenderPassTest, ScreenshotsAreWrittenAtTheAskedMultipleOfTheScreen) {
     stbi_image_free(pixels);
     EXPECT_EQ(Frame().width, 200) << "the frames after it are screen-sized again";
 }
+
+INSTANTIATE_TEST_SUITE_P(Api, RenderPassTest,
+                         ::testing::Values(GraphicsContext::Api::OpenGL33, GraphicsContext::Api::OpenGLES30),
+                         [](const auto& param) {
+                             return param.param == GraphicsContext::Api::OpenGL33 ? "GL33" : "GLES30";
+                         });
 
 }  // namespace
 }  // namespace hh::test
