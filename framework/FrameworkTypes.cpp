@@ -6,6 +6,7 @@
 #include "framework/FxService.h"
 #include "framework/GameFlowService.h"
 #include "framework/GameSettings.h"
+#include "framework/LayersMaskHandler.h"
 #include "framework/LevelLoader.h"
 #include "framework/LevelManager.h"
 #include "framework/PlayerService.h"
@@ -29,4 +30,5 @@ void RegisterFrameworkTypes(hh::TypeRegistry& registry) {
     registry.Add<ComponentX>("ComponentX");
     registry.Add<LevelManager>("LevelManager");
     registry.Add<LevelLoader>("LevelLoader");
+    registry.Add<LayersMaskHandler>("LayersMaskHandler");
 }
