@@ -64,6 +64,7 @@ int Host::Run(int argc, char** argv, const GameDefinition& game) {
     if (game.registerTypes) game.registerTypes();
     engine.SetBuildList(game.buildList ? game.buildList() : std::vector<std::shared_ptr<SceneSource>>{});
     if (game.configure) game.configure(engine, options);
+    CaptureSceneStarts(engine);
     if (!engine.LoadSceneNow(0)) {
         Debug::LogError("The first scene could not be loaded");
         return 1;
@@ -112,6 +113,16 @@ void Host::RunHeadlessForLackOfDisplay() {
     if (options.screenshotEvery == 0) options.screenshotEvery = 60;
     Debug::Log("No display: running headless, a screenshot every {} frames to {}", options.screenshotEvery,
                options.outDir);
+}
+
+void Host::CaptureSceneStarts(Engine& engine) {
+    auto* render = engine.GetSystem<RenderSystem>();
+    if (!render || options.screenshotEvery <= 0) return;
+    std::filesystem::path shots(options.outDir);
+    engine.SceneLoaded().AddListener([this, render, shots, loads = 0](Scene& scene) mutable {
+        render->RequestCapture((shots / fmt::format("scene-{:02}-{}.png", ++loads, scene.name)).string(),
+                               options.screenshotScale);
+    });
 }
 
 bool Host::PumpEvents() {

@@ -29,6 +29,8 @@ private:
     // The window, or an offscreen surface when headless or when no window opens; null without GL.
     std::unique_ptr<GraphicsContext> OpenGraphics();
     void RunHeadlessForLackOfDisplay();
+    // With screenshots on, the first frame of every loaded scene is captured too.
+    void CaptureSceneStarts(Engine& engine);
     void Loop(Engine& engine);
     // Polls SDL's events; false once the window asks to close.
     bool PumpEvents();

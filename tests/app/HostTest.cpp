@@ -27,7 +27,7 @@ void RedCubeScene() {
     cube->materials = {Material::Create(Color::Red())};
 }
 
-TEST(HostTest, HeadlessRunWritesNumberedScreenshotsAtTheAskedScale) {
+TEST(HostTest, HeadlessRunWritesNumberedScreenshotsAndEachSceneStartAtTheAskedScale) {
     std::random_device seed;
     auto folder = std::filesystem::temp_directory_path() / ("homeheist-host-" + std::to_string(seed()));
     std::string data = folder.string(), out = (folder / "shots").string();
@@ -59,7 +59,8 @@ TEST(HostTest, HeadlessRunWritesNumberedScreenshotsAtTheAskedScale) {
     for (const auto& entry : std::filesystem::directory_iterator(out))
         written.push_back(entry.path().filename());
     std::sort(written.begin(), written.end());
-    EXPECT_EQ(written, (std::vector<std::string>{"frame-000002.png", "frame-000004.png"}));
+    EXPECT_EQ(written,
+              (std::vector<std::string>{"frame-000002.png", "frame-000004.png", "scene-01-Cube.png"}));
     int width = 0, height = 0, channels = 0;
     unsigned char* pixels =
         stbi_load((folder / "shots" / "frame-000004.png").c_str(), &width, &height, &channels, 4);
