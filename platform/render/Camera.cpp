@@ -44,8 +44,13 @@ std::vector<Camera*> Camera::AllCameras() {
     for (const auto& camera : Registered()) {
         if (camera) cameras.push_back(camera.Get());
     }
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    // By depth; equal depths in the order the cameras were enabled.
+    std::vector<std::pair<Camera*, size_t>> ordered;
+    for (Camera* camera : cameras) ordered.emplace_back(camera, ordered.size());
+    std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
+        return a.first->depth != b.first->depth ? a.first->depth < b.first->depth : a.second < b.second;
+    });
+    for (size_t i = 0; i < ordered.size(); ++i) cameras[i] = ordered[i].first;
     return cameras;
 }
 

@@ -405,12 +405,16 @@ void ForwardRenderer::RenderCamera(const Camera& camera, std::vector<DrawItem>& 
         }
         (item.material->transparent ? transparent : opaque).push_back(&item);
     }
-    std::stable_sort(opaque.begin(), opaque.end(),
-                     [](const DrawItem* a, const DrawItem* b) { return a->mesh->Id() < b->mesh->Id(); });
+    // Ties keep the collection order: the items lie in one array, so their addresses follow it.
+    std::sort(opaque.begin(), opaque.end(), [](const DrawItem* a, const DrawItem* b) {
+        return a->mesh->Id() != b->mesh->Id() ? a->mesh->Id() < b->mesh->Id() : a < b;
+    });
     Vector3 eye = camera.transform().Position(), forward = camera.transform().Forward();
     auto distance = [&](const DrawItem* item) { return glm::dot(item->worldBounds.center - eye, forward); };
-    std::stable_sort(transparent.begin(), transparent.end(),
-                     [&](const DrawItem* a, const DrawItem* b) { return distance(a) > distance(b); });
+    std::sort(transparent.begin(), transparent.end(), [&](const DrawItem* a, const DrawItem* b) {
+        float da = distance(a), db = distance(b);
+        return da != db ? da > db : a < b;
+    });
     stats.opaque += static_cast<int>(opaque.size());
     stats.transparent += static_cast<int>(transparent.size());
 
