@@ -178,6 +178,9 @@ TEST_F(PhysicsContentTest, ShippedCollisionMatrixLetsHeldItemsPassThroughThePlay
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(hold, player));
     EXPECT_FALSE(Physics::GetIgnoreLayerCollision(core, player));
     EXPECT_FALSE(Physics::GetIgnoreLayerCollision(hold, LayerMask::NameToLayer("House/Block")));
+    // The homeowner's pickup trigger takes a held item out of the player's hands.
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(hold, LayerMask::NameToLayer("Enemy")));
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(LayerMask::NameToLayer("Grid/Cell"), player));
 
     GameObject* body = GameObject::Create("Player");
     body->layer = player;
