@@ -2,6 +2,7 @@
 
 #include "platform/core/TypeRegistry.h"
 #include "ui/UiCollectableVfx.h"
+#include "ui/UiHome.h"
 #include "ui/UiLoading.h"
 #include "ui/UiManager.h"
 #include "ui/UiPanel_Hud.h"
@@ -23,4 +24,5 @@ void RegisterUiTypes(hh::TypeRegistry& registry) {
     registry.Add<UiLoading>("UiLoading");
     registry.Add<UiSettings>("UiSettings");
     registry.Add<UiSettingToggle>("UiSettingToggle");
+    registry.Add<UiHome>("UiHome");
 }

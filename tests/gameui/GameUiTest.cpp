@@ -125,7 +125,7 @@ TEST_F(GameUiTest, TheCounterCountsUpRoundingUpAndEndsExactlyOnItsValue) {
     EXPECT_EQ(log->Errors().size(), 1u);
 }
 
-TEST_F(GameUiTest, TheBackKeyDuringPlayReturnsToTheFirstScene) {
+TEST_F(GameUiTest, TheBackKeyDuringPlayReturnsToTheFirstSceneWhoseHomeScreenLeadsOn) {
     Boot();
     Script().Key(KeyCode::Escape, 0, 0.05f);
     StepFrames(3);
@@ -134,6 +134,17 @@ TEST_F(GameUiTest, TheBackKeyDuringPlayReturnsToTheFirstScene) {
     Script().Key(KeyCode::Escape, 0, 0.05f);
     StepFrames(3);
     EXPECT_EQ(engine->ActiveScene().buildIndex, 0);
+    // The first scene's home screen leads on to play or to the level selector.
+    Press("PlayButton");
+    EXPECT_EQ(engine->ActiveScene().buildIndex, 2);
+    Tap({270, 480});
+    Script().Key(KeyCode::Escape, 0, 0.05f);
+    StepFrames(3);
+    Press("LevelsButton");
+    EXPECT_EQ(engine->ActiveScene().buildIndex, 1);
+    // The level-loaded announcement asks every scene but the selector for the flow service.
+    for (const std::string& error : log->Errors())
+        EXPECT_NE(error.find("GameFlowService"), std::string::npos) << error;
 }
 
 TEST_F(GameUiTest, TheSettingsWindowPausesTheRoundAndStoresEachSwitch) {
