@@ -2,6 +2,7 @@
 
 #include "analytics/AnalyticsTypes.h"
 #include "audio/AudioGameTypes.h"
+#include "debug/DebugTypes.h"
 #include "framework/FrameworkTypes.h"
 #include "platform/app/EngineTypes.h"
 #include "platform/core/TypeRegistry.h"
@@ -11,4 +12,5 @@ void RegisterGameTypes() {
     RegisterFrameworkTypes(hh::TypeRegistry::Global());
     RegisterAnalyticsTypes(hh::TypeRegistry::Global());
     RegisterAudioGameTypes(hh::TypeRegistry::Global());
+    RegisterDebugTypes(hh::TypeRegistry::Global());
 }
