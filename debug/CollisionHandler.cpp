@@ -31,7 +31,8 @@ void triggerHandler::Describe(hh::RecordBuilder<triggerHandler>& record) {
 }
 
 void CollisionHandler::Describe(hh::TypeBuilder<CollisionHandler>& type) {
-    type.Field("type", &CollisionHandler::type)
+    // "type" names the component itself in content, so the family goes by "physicType".
+    type.Field("physicType", &CollisionHandler::type)
         .Field("collisions", &CollisionHandler::collisions)
         .Field("triggers", &CollisionHandler::triggers);
 }
