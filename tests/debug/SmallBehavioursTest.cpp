@@ -209,7 +209,7 @@ TEST_F(SmallBehavioursTest, VfxManagerPlaysEffectsWhereAsked) {
 }
 
 // Screenshots need the real renderer: an offscreen GL context.
-class ScreenshotTest : public test::RenderWorld {
+class ScreenshotKeyTest : public test::RenderWorld {
 protected:
     void SetUp() override {
         RenderWorld::SetUp();
@@ -233,7 +233,7 @@ protected:
     }
 };
 
-TEST_F(ScreenshotTest, EachPressWritesANewlyNamedPngInTheDataFolder) {
+TEST_F(ScreenshotKeyTest, EachPressWritesANewlyNamedPngInTheDataFolder) {
     auto* shooter = GameObject::Create("Shooter")->AddComponent<Screenshot>();
     shooter->size = 2;
     PressL();
