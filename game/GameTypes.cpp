@@ -1,6 +1,8 @@
 #include "game/GameTypes.h"
 
 #include "analytics/AnalyticsTypes.h"
+#include "audio/AudioGameTypes.h"
+#include "debug/DebugTypes.h"
 #include "framework/FrameworkTypes.h"
 #include "platform/app/EngineTypes.h"
 #include "platform/core/TypeRegistry.h"
@@ -11,4 +13,6 @@ void RegisterGameTypes() {
     RegisterFrameworkTypes(hh::TypeRegistry::Global());
     RegisterUiTypes(hh::TypeRegistry::Global());
     RegisterAnalyticsTypes(hh::TypeRegistry::Global());
+    RegisterAudioGameTypes(hh::TypeRegistry::Global());
+    RegisterDebugTypes(hh::TypeRegistry::Global());
 }
