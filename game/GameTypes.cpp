@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "analytics/AnalyticsTypes.h"
+#include "camera/CameraTypes.h"
 #include "framework/FrameworkTypes.h"
 #include "platform/app/EngineTypes.h"
 #include "platform/core/TypeRegistry.h"
@@ -9,4 +10,5 @@ void RegisterGameTypes() {
     hh::RegisterEngineTypes();
     RegisterFrameworkTypes(hh::TypeRegistry::Global());
     RegisterAnalyticsTypes(hh::TypeRegistry::Global());
+    RegisterCameraTypes(hh::TypeRegistry::Global());
 }
