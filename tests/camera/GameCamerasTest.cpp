@@ -13,6 +13,7 @@
 #include "platform/content/ProjectSettings.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/vcam/CameraBrain.h"
 #include "tests/render/RenderTestSupport.h"
@@ -72,6 +73,18 @@ protected:
         std::ofstream(root / path, std::ios::binary) << text;
     }
 
+    // Renders a frame and writes it into the data folder, and into HH_CAMERA_SHOTS when set.
+    Image Capture(const std::string& name) {
+        Image frame = Frame();
+        EXPECT_FALSE(frame.Empty());
+        EXPECT_TRUE(frame.WritePng((dataDir / name).string()));
+        if (const char* keep = std::getenv("HH_CAMERA_SHOTS")) {
+            std::filesystem::create_directories(keep);
+            frame.WritePng((std::filesystem::path(keep) / name).string());
+        }
+        return frame;
+    }
+
     Transform* hero = nullptr;
     std::filesystem::path previousRoot;
 };
@@ -97,12 +110,7 @@ TEST_F(GameCamerasTest, TheCharacterStandsMidFrameInAPortraitCapture) {
     StartGpu(GraphicsContext::Api::OpenGL33, 270, 480);
     if (!context) GTEST_SKIP() << "no offscreen GL context on this machine";
     StepSeconds(3);
-    Image frame = Frame();
-    ASSERT_FALSE(frame.Empty());
-    std::filesystem::path shot = dataDir / "follow-camera.png";
-    EXPECT_TRUE(frame.WritePng(shot.string()));
-    if (const char* keep = std::getenv("HH_CAMERA_SHOT"))
-        std::filesystem::copy_file(shot, keep, std::filesystem::copy_options::overwrite_existing);
+    Image frame = Capture("follow.png");
 
     Vector3 body = Camera::Main()->WorldToScreenPoint(hero->Position() + Vector3(0, 0.6f, 0));
     EXPECT_NEAR(body.x, 135, 10);
@@ -113,6 +121,22 @@ TEST_F(GameCamerasTest, TheCharacterStandsMidFrameInAPortraitCapture) {
     // A wall of the house shows too.
     Vector3 wall = Camera::Main()->WorldToScreenPoint({-1, 1.5f, 1});
     EXPECT_GT(test::Luminance(frame.At(static_cast<int>(wall.x), static_cast<int>(wall.y))), 0.5f);
+}
+
+TEST_F(GameCamerasTest, TheWinOrbitKeepsTheHouseMidFrameUnderConfetti) {
+    StartGpu(GraphicsContext::Api::OpenGL33, 270, 480);
+    if (!context) GTEST_SKIP() << "no offscreen GL context on this machine";
+    StepSeconds(1);
+    engine->GetSystem<InputSystem>()->Script().Key(KeyCode::Space);
+    StepSeconds(6);
+    Image frame = Capture("win.png");
+    Vector3 house = Camera::Main()->WorldToScreenPoint({0, 0, 0});
+    // The camera turns to the house before its sideways step, so it sees it a step's angle aside.
+    EXPECT_NEAR(house.x, 135, 3);
+    EXPECT_NEAR(house.y, 240, 1);
+    // The floor of the house fills the middle of the frame.
+    Color middle = frame.At(135, 240);
+    EXPECT_GT(middle.r, middle.b);
 }
 
 }  // namespace
