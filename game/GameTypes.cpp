@@ -2,6 +2,7 @@
 
 #include "analytics/AnalyticsTypes.h"
 #include "audio/AudioGameTypes.h"
+#include "camera/CameraTypes.h"
 #include "debug/DebugTypes.h"
 #include "framework/FrameworkTypes.h"
 #include "platform/app/EngineTypes.h"
@@ -15,4 +16,5 @@ void RegisterGameTypes() {
     RegisterAnalyticsTypes(hh::TypeRegistry::Global());
     RegisterAudioGameTypes(hh::TypeRegistry::Global());
     RegisterDebugTypes(hh::TypeRegistry::Global());
+    RegisterCameraTypes(hh::TypeRegistry::Global());
 }
