@@ -4,6 +4,7 @@
 #include "audio/AudioGameTypes.h"
 #include "camera/CameraTypes.h"
 #include "debug/DebugTypes.h"
+#include "enemy/EnemyTypes.h"
 #include "framework/FrameworkTypes.h"
 #include "platform/app/EngineTypes.h"
 #include "platform/core/TypeRegistry.h"
@@ -17,4 +18,5 @@ void RegisterGameTypes() {
     RegisterAudioGameTypes(hh::TypeRegistry::Global());
     RegisterDebugTypes(hh::TypeRegistry::Global());
     RegisterCameraTypes(hh::TypeRegistry::Global());
+    RegisterEnemyTypes(hh::TypeRegistry::Global());
 }

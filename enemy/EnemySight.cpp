@@ -1,0 +1,76 @@
+#include "enemy/EnemySight.h"
+
+#include "enemy/EnemyData.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/GL.h"
+#include "platform/render/Material.h"
+
+void EnemySight::Describe(hh::TypeBuilder<EnemySight>& type) {
+    type.Field("data", &EnemySight::data);
+}
+
+void EnemySight::Start() {
+    data = GetComponent<EnemyData>();
+    // Each cone colours a material of its own; content gives its translucency.
+    if (data->material) {
+        data->material = std::make_shared<hh::Material>(*data->material);
+        coneAlpha = data->material->color.a;
+    }
+}
+
+void EnemySight::FixedUpdate() {
+    if (!data->sightEnable) return;
+    data->underSight = false;
+    for (int i = 0; i < data->rayCount; ++i) {
+        hh::RaycastHit hit;
+        if (Cast(i, hit)) Inspect(hit);
+    }
+    if (data->material)
+        data->material->color = (data->underSight ? seenColor : clearColor).WithAlpha(coneAlpha);
+}
+
+void EnemySight::OnRenderObject() {
+    if (!data->sightEnable || !data->material) return;
+    data->material->SetPass(0);
+    hh::GL::Begin(hh::GL::TRIANGLE_STRIP);
+    hh::Vector3 origin = Origin();
+    for (int i = 0; i <= data->rayCount; ++i) {
+        hh::RaycastHit hit;
+        bool hitSomething = Cast(i, hit);
+        hh::GL::Vertex(origin);
+        hh::GL::Vertex(hitSomething ? hit.point : origin + RayDirection(i) * data->maxDistance);
+    }
+    hh::GL::End();
+}
+
+hh::Routine EnemySight::ChangeSight(bool state, float delay) {
+    co_await hh::WaitForSeconds(delay);
+    data->sightEnable = state;
+}
+
+void EnemySight::EnableSight(float delay) {
+    StartCoroutine(ChangeSight(true, delay));
+}
+
+void EnemySight::DisableSight(float delay) {
+    StartCoroutine(ChangeSight(false, delay));
+}
+
+hh::Vector3 EnemySight::Origin() const {
+    return data->sightTransform->Position() + hh::Vector3(0, data->sightHeight, 0);
+}
+
+hh::Vector3 EnemySight::RayDirection(int i) const {
+    const hh::Transform& sight = *data->sightTransform;
+    float step = data->rayCount > 0 ? data->fovAngle / static_cast<float>(data->rayCount) : 0;
+    float degrees = -data->fovAngle / 2 + static_cast<float>(i) * step;
+    return hh::math::AngleAxis(degrees, sight.Up()) * sight.Forward();
+}
+
+bool EnemySight::Cast(int i, hh::RaycastHit& hit) const {
+    return hh::Physics::Raycast(Origin(), RayDirection(i), hit, data->maxDistance, data->targetLayer, false);
+}
+
+void EnemySight::Inspect(const hh::RaycastHit& /*hit*/) {}

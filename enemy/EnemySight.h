@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+#include "platform/core/TypeRegistry.h"
+
+namespace hh {
+struct RaycastHit;
+}
+
+class EnemyData;
+
+// The enemy's vision cone: a flat fan of rays cast every physics step from the sight transform,
+// and drawn on screen clipped by what the rays hit, white, or yellow while he sees something.
+class EnemySight : public hh::Behaviour {
+public:
+    static constexpr hh::Color clearColor{1, 1, 1, 1};
+    static constexpr hh::Color seenColor{1, 0.92156863f, 0.015686275f, 1};
+
+    hh::Ref<EnemyData> data;
+    // The alpha of the content's material, kept when the colour changes.
+    float coneAlpha = 1;
+
+    static void Describe(hh::TypeBuilder<EnemySight>& type);
+
+    void Start() override;
+    void FixedUpdate() override;
+    void OnRenderObject() override;
+
+    // Sets `sightEnable` to `state` after `delay` seconds of game time (0: the next frame).
+    hh::Routine ChangeSight(bool state, float delay);
+    void EnableSight(float delay);
+    void DisableSight(float delay);
+
+    // Where ray `i` of the fan starts and points.
+    hh::Vector3 Origin() const;
+    hh::Vector3 RayDirection(int i) const;
+
+private:
+    // Casts ray `i` against `targetLayer`, triggers left out.
+    bool Cast(int i, hh::RaycastHit& hit) const;
+    void Inspect(const hh::RaycastHit& hit);
+};

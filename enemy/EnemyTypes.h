@@ -1,0 +1,7 @@
+#pragma once
+
+namespace hh {
+class TypeRegistry;
+}
+
+void RegisterEnemyTypes(hh::TypeRegistry& registry);
