@@ -1,11 +1,16 @@
 #include "platform/app/EngineTypes.h"
 
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/AudioTypes.h"
 #include "platform/core/CoreTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/nav/NavSystem.h"
 #include "platform/nav/NavTypes.h"
 #include "platform/render/RenderTypes.h"
+#include "platform/tween/TweenSystem.h"
+#include "platform/vcam/VcamTypes.h"
+#include "platform/vcam/VirtualCameraSystem.h"
 
 namespace hh {
 
@@ -14,10 +19,15 @@ void RegisterEngineTypes() {
     RegisterCoreTypes(registry);
     RegisterRenderTypes(registry);
     RegisterNavTypes(registry);
+    RegisterVcamTypes(registry);
+    RegisterAudioTypes(registry);
 }
 
 void AddEngineSystems(Engine& engine) {
     engine.AddSystem<NavSystem>();
+    engine.AddSystem<TweenSystem>();
+    engine.AddSystem<VirtualCameraSystem>();
+    engine.AddSystem<AudioSystem>();
 }
 
 }  // namespace hh

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/app/EngineTypes.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -48,6 +49,7 @@ int Host::Run(int argc, char** argv, const GameDefinition& game) {
 
     Engine engine;
     AddEngineSystems(engine);
+    if (options.mute) engine.GetSystem<AudioSystem>()->SetMuted(true);
     if (game.registerTypes) game.registerTypes();
     engine.SetBuildList(game.buildList ? game.buildList() : std::vector<std::shared_ptr<SceneSource>>{});
     if (game.configure) game.configure(engine, options);

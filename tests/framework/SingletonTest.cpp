@@ -13,6 +13,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Scene.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/vcam/CameraBrain.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -106,6 +107,14 @@ TEST_F(SingletonTest, FxServiceFindsTheMainCameraOrSaysItIsMissing) {
     auto* camera = cameraObject->AddComponent<Camera>();
     GameObject::Create("fx2")->AddComponent<FxService>();
     EXPECT_EQ(FxService::Instance->mainCamera.Get(), camera);
+    EXPECT_EQ(log->Count("use the virtual-camera system"), 1u);
+
+    // With a brain on the main camera there is nothing to ask for.
+    Destroy(&FxService::Instance->gameObject());
+    StepFrames(1);
+    cameraObject->AddComponent<CameraBrain>();
+    GameObject::Create("fx3")->AddComponent<FxService>();
+    EXPECT_EQ(log->Count("use the virtual-camera system"), 1u);
 }
 
 TEST_F(SingletonTest, GameSettingsSetsSixtyFramesAndNoVerticalSync) {

@@ -1,0 +1,142 @@
+#include "platform/audio/AudioClip.h"
+
+#include <SDL.h>
+
+#define STB_VORBIS_HEADER_ONLY
+#include <stb/stb_vorbis.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <numbers>
+
+#include "platform/core/Log.h"
+
+namespace hh {
+
+namespace {
+
+std::shared_ptr<AudioClip> Fail(std::string_view name, std::string_view reason) {
+    Debug::LogError("AudioClip '{}': {}", name, reason);
+    return nullptr;
+}
+
+std::shared_ptr<AudioClip> DecodeWav(std::string name, std::string_view bytes) {
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_AudioSpec spec{};
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV_RW(stream, 1, &spec, &data, &length)) return Fail(name, SDL_GetError());
+    SDL_AudioCVT convert;
+    int needed = SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+                                   spec.channels, spec.freq);
+    if (needed < 0) {
+        SDL_FreeWAV(data);
+        return Fail(name, SDL_GetError());
+    }
+    std::vector<Uint8> buffer(static_cast<size_t>(length) * std::max(convert.len_mult, 1));
+    std::copy(data, data + length, buffer.begin());
+    SDL_FreeWAV(data);
+    convert.buf = buffer.data();
+    convert.len = static_cast<int>(length);
+    if (needed > 0 && SDL_ConvertAudio(&convert) < 0) return Fail(name, SDL_GetError());
+    int bytesOut = needed > 0 ? convert.len_cvt : static_cast<int>(length);
+    std::vector<int16_t> samples(static_cast<size_t>(bytesOut) / sizeof(int16_t));
+    std::copy_n(buffer.data(), samples.size() * sizeof(int16_t), reinterpret_cast<Uint8*>(samples.data()));
+    return AudioClip::Create(std::move(name), std::move(samples), spec.channels, spec.freq);
+}
+
+std::shared_ptr<AudioClip> DecodeOgg(std::string name, std::string_view bytes) {
+    int channels = 0;
+    int rate = 0;
+    short* output = nullptr;
+    int frames = stb_vorbis_decode_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                          static_cast<int>(bytes.size()), &channels, &rate, &output);
+    if (frames < 0 || !output) return Fail(name, "not a readable Ogg Vorbis stream");
+    std::vector<int16_t> samples(output, output + static_cast<size_t>(frames) * channels);
+    std::free(output);
+    return AudioClip::Create(std::move(name), std::move(samples), channels, rate);
+}
+
+float Wave(AudioClip::Waveform waveform, double phase, uint32_t& noise) {
+    double cycle = phase - std::floor(phase);
+    switch (waveform) {
+        case AudioClip::Waveform::Sine:
+            return static_cast<float>(std::sin(2 * std::numbers::pi * cycle));
+        case AudioClip::Waveform::Square:
+            return cycle < 0.5 ? 1.0f : -1.0f;
+        case AudioClip::Waveform::Triangle:
+            return static_cast<float>(1 - 4 * std::abs(cycle - 0.5));
+        case AudioClip::Waveform::Saw:
+            return static_cast<float>(2 * cycle - 1);
+        case AudioClip::Waveform::Noise:
+            // A fixed generator keeps shipped sounds the same on every load and leaves the game's
+            // random sequence alone.
+            noise = noise * 1664525u + 1013904223u;
+            return static_cast<float>(noise >> 8) / static_cast<float>(1u << 23) - 1.0f;
+    }
+    return 0;
+}
+
+}  // namespace
+
+float AudioClip::Length() const {
+    return frequency > 0 ? static_cast<float>(SampleFrames()) / static_cast<float>(frequency) : 0;
+}
+
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<int16_t> samples, int channels,
+                                             int frequency) {
+    if (channels != 1 && channels != 2)
+        return Fail(name, fmt::format("{} channels (mono or stereo only)", channels));
+    if (frequency <= 0) return Fail(name, fmt::format("sample rate {}", frequency));
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = std::move(name);
+    clip->channels = channels;
+    clip->frequency = frequency;
+    clip->samples = std::move(samples);
+    clip->samples.resize(clip->samples.size() - clip->samples.size() % channels);
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return Fail(path, "file not found");
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    auto clip = Decode(path, bytes);
+    if (clip) clip->path = path;
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::Decode(std::string name, std::string_view bytes) {
+    if (bytes.starts_with("RIFF")) return DecodeWav(std::move(name), bytes);
+    if (bytes.starts_with("OggS")) return DecodeOgg(std::move(name), bytes);
+    return Fail(name, "neither WAV nor Ogg Vorbis");
+}
+
+std::shared_ptr<AudioClip> AudioClip::Synthesise(std::string name, const Synth& synth) {
+    if (synth.frequencyHz <= 0 || !(synth.duration >= 0))
+        return Fail(name, "synth needs a rate and a duration");
+    const int frames = static_cast<int>(std::lround(synth.duration * static_cast<float>(synth.frequencyHz)));
+    const double rate = synth.frequencyHz;
+    std::vector<int16_t> samples(static_cast<size_t>(frames));
+    double phase = 0;
+    uint32_t noise = 22222;
+    for (int i = 0; i < frames; ++i) {
+        double t = i / rate;
+        double along = frames > 1 ? static_cast<double>(i) / (frames - 1) : 0;
+        double hz = synth.frequency + (synth.endFrequency - synth.frequency) * along;
+        double envelope = 1;
+        if (synth.attack > 0) envelope = std::min(envelope, t / synth.attack);
+        if (synth.release > 0) envelope = std::min(envelope, (synth.duration - t) / synth.release);
+        float value =
+            Wave(synth.waveform, phase, noise) * synth.volume * static_cast<float>(std::max(envelope, 0.0));
+        samples[static_cast<size_t>(i)] =
+            static_cast<int16_t>(std::lround(std::clamp(value, -1.0f, 1.0f) * 32767));
+        phase += hz / rate;
+    }
+    return Create(std::move(name), std::move(samples), 1, synth.frequencyHz);
+}
+
+}  // namespace hh

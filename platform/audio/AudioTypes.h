@@ -1,0 +1,9 @@
+#pragma once
+
+namespace hh {
+
+class TypeRegistry;
+
+void RegisterAudioTypes(TypeRegistry& registry);
+
+}  // namespace hh

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace hh {
+
+class TypeRegistry;
+
+void RegisterVcamTypes(TypeRegistry& registry);
+
+}  // namespace hh
