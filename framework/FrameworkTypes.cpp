@@ -6,6 +6,8 @@
 #include "framework/FxService.h"
 #include "framework/GameFlowService.h"
 #include "framework/GameSettings.h"
+#include "framework/LevelLoader.h"
+#include "framework/LevelManager.h"
 #include "framework/PlayerService.h"
 #include "framework/SaveData.h"
 #include "framework/UIService.h"
@@ -25,4 +27,6 @@ void RegisterFrameworkTypes(hh::TypeRegistry& registry) {
     registry.Add<SaveData>("SaveData");
     registry.Add<Utils>("Utils");
     registry.Add<ComponentX>("ComponentX");
+    registry.Add<LevelManager>("LevelManager");
+    registry.Add<LevelLoader>("LevelLoader");
 }

@@ -5,5 +5,5 @@
 
 #include "platform/core/Scene.h"
 
-// The scenes of the game in build order: 0 boot, 1 level selector, 2 the game scene.
+// Loads the project settings and returns their build list: 0 boot, 1 level selector, 2 the game scene.
 std::vector<std::shared_ptr<hh::SceneSource>> BuildList();

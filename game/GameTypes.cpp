@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 
+#include "analytics/AnalyticsTypes.h"
 #include "framework/FrameworkTypes.h"
 #include "platform/app/EngineTypes.h"
 #include "platform/core/TypeRegistry.h"
@@ -7,4 +8,5 @@
 void RegisterGameTypes() {
     hh::RegisterEngineTypes();
     RegisterFrameworkTypes(hh::TypeRegistry::Global());
+    RegisterAnalyticsTypes(hh::TypeRegistry::Global());
 }

@@ -1,5 +1,7 @@
 #include "platform/app/EngineTypes.h"
 
+#include "platform/anim/AnimSystem.h"
+#include "platform/anim/AnimTypes.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/core/CoreTypes.h"
@@ -8,6 +10,9 @@
 #include "platform/nav/NavSystem.h"
 #include "platform/nav/NavTypes.h"
 #include "platform/render/RenderTypes.h"
+#include "platform/rig/RigSystem.h"
+#include "platform/rig/RigTypes.h"
+#include "platform/sdk/Sdk.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/vcam/VcamTypes.h"
 #include "platform/vcam/VirtualCameraSystem.h"
@@ -19,12 +24,17 @@ void RegisterEngineTypes() {
     RegisterCoreTypes(registry);
     RegisterRenderTypes(registry);
     RegisterNavTypes(registry);
+    RegisterAnimTypes(registry);
+    RegisterRigTypes(registry);
     RegisterVcamTypes(registry);
     RegisterAudioTypes(registry);
 }
 
 void AddEngineSystems(Engine& engine) {
+    engine.AddSystem<Sdk>();
     engine.AddSystem<NavSystem>();
+    engine.AddSystem<AnimSystem>();
+    engine.AddSystem<RigSystem>();
     engine.AddSystem<TweenSystem>();
     engine.AddSystem<VirtualCameraSystem>();
     engine.AddSystem<AudioSystem>();

@@ -65,7 +65,7 @@ public:
     const std::vector<Transform*>& Children() const { return children; }
     size_t ChildCount() const { return children.size(); }
     Transform* GetChild(size_t index) const;
-    // Direct or deep child by name; a path "a/b" walks down the hierarchy.
+    // A direct child by name; a path "a/b" walks down one level per name.
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform& other) const;
     int GetSiblingIndex() const;

@@ -13,6 +13,34 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view methodName) const {
     return nullptr;
 }
 
+const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {
+    for (const TypeInfo* info = this; info; info = info->base) {
+        for (const FieldInfo& field : info->fields) {
+            if (field.name == fieldName) return &field;
+        }
+    }
+    return nullptr;
+}
+
+void TypeInfo::ForEachField(const std::function<void(const FieldInfo&)>& visit) const {
+    if (base) base->ForEachField(visit);
+    for (const FieldInfo& field : fields) visit(field);
+}
+
+std::string TypeInfo::FieldNames() const {
+    std::string names;
+    ForEachField([&names](const FieldInfo& field) {
+        names += names.empty() ? "" : ", ";
+        names += field.name;
+    });
+    return names.empty() ? "none" : names;
+}
+
+std::string RegisteredTypeName(const std::type_info& type) {
+    const TypeInfo* info = TypeRegistry::Global().Find(type);
+    return info ? info->name : DemangledName(type);
+}
+
 TypeRegistry& TypeRegistry::Global() {
     static TypeRegistry registry;
     return registry;

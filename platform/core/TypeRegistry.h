@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/FieldCodec.h"
 
 namespace hh {
 
@@ -26,10 +27,19 @@ struct TypeInfo {
     std::type_index type = typeid(void);
     const TypeInfo* base = nullptr;
     std::function<Component*(GameObject&)> addTo;
+    // True for a component of this type or of a type derived from it.
+    std::function<bool(const Component&)> isInstance;
+    // Fields take the component's address as a Component*.
+    std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
 
     // Searches this type, then its registered bases.
     const MethodInfo* FindMethod(std::string_view methodName) const;
+    const FieldInfo* FindField(std::string_view fieldName) const;
+    // Calls `visit` on every field, the bases' first.
+    void ForEachField(const std::function<void(const FieldInfo&)>& visit) const;
+    // Every field name, bases first, for error messages.
+    std::string FieldNames() const;
 };
 
 template <class T>
@@ -37,11 +47,19 @@ class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : info(info) {}
 
+    // A field content may set and Instantiate copies: `.Field("speed", &T::speed)`.
+    template <class C, class V>
+    requires std::is_base_of_v<C, T> TypeBuilder& Field(std::string name, V C::*member) {
+        info.fields.push_back(detail::MakeField(std::move(name), member, [](void* owner) {
+            return static_cast<T*>(static_cast<Component*>(owner));
+        }));
+        return *this;
+    }
     TypeBuilder& Method(std::string name, void (T::*method)()) {
         info.methods.push_back({std::move(name), [method](Component& c) { (static_cast<T&>(c).*method)(); }});
         return *this;
     }
-    // Declares the registered base whose methods (and later fields) this type inherits.
+    // Declares the registered base whose fields and methods this type inherits.
     template <class B>
     TypeBuilder& Base();
 
@@ -82,6 +100,9 @@ template <class T>
 void TypeRegistry::Add(std::string name) {
     if (Find(typeid(T))) return;
     TypeInfo& info = Insert(std::move(name), typeid(T));
+    info.isInstance = [](const Component& component) {
+        return dynamic_cast<const T*>(&component) != nullptr;
+    };
     if constexpr (!std::is_abstract_v<T>) {
         info.addTo = [](GameObject& object) -> Component* { return object.AddComponent<T>(); };
     }

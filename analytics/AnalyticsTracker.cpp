@@ -1,0 +1,42 @@
+#include "analytics/AnalyticsTracker.h"
+
+#include <fmt/format.h>
+
+#include "framework/SaveData.h"
+#include "platform/core/Engine.h"
+#include "platform/sdk/Sdk.h"
+
+void AnalyticsTracker::Awake() {
+    if (Instance && Instance.Get() != this) {
+        hh::Destroy(&gameObject());
+        return;
+    }
+    Instance = this;
+    LoopNum = SaveData::Instance().GetLoopNum();
+}
+
+void AnalyticsTracker::TrackStartStage(int stage) {
+    Send(hh::ProgressionStatus::Start, stage);
+}
+
+void AnalyticsTracker::TrackCompleteStage(int stage) {
+    LoopNum = SaveData::Instance().GetLoopNum();
+    Send(hh::ProgressionStatus::Complete, stage);
+}
+
+void AnalyticsTracker::TrackFailStage(int stage) {
+    Send(hh::ProgressionStatus::Fail, stage);
+}
+
+void AnalyticsTracker::IncreaseLoop() {
+    ++LoopNum;
+    SaveData::Instance().SaveLoopNum(LoopNum);
+}
+
+void AnalyticsTracker::Send(hh::ProgressionStatus status, int stage) {
+    hh::Sdk::Analytics().NewProgressionEvent(status, fmt::format("Level_{} loop{}", stage, LoopNum));
+}
+
+void AnalyticsTracker::Describe(hh::TypeBuilder<AnalyticsTracker>& type) {
+    type.Field("LoopNum", &AnalyticsTracker::LoopNum).Method("IncreaseLoop", &AnalyticsTracker::IncreaseLoop);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/sdk/AnalyticsSdk.h"
+
+// Sends the level progression events and keeps the loop count (passes through all levels).
+class AnalyticsTracker : public hh::Behaviour {
+public:
+    static inline hh::Ref<AnalyticsTracker> Instance;
+
+    int LoopNum = 0;
+
+    // Registers the first tracker (a later one removes its own object) and reads the loop count.
+    void Awake() override;
+
+    void TrackStartStage(int stage);
+    // Re-reads the stored loop count first.
+    void TrackCompleteStage(int stage);
+    void TrackFailStage(int stage);
+    void IncreaseLoop();
+
+    static void Describe(hh::TypeBuilder<AnalyticsTracker>& type);
+
+private:
+    void Send(hh::ProgressionStatus status, int stage);
+};

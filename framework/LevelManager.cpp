@@ -1,0 +1,40 @@
+#include "framework/LevelManager.h"
+
+#include <exception>
+
+#include "analytics/AnalyticsTracker.h"
+#include "framework/SaveData.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+
+void LevelManager::Awake() {
+    Singleton::Awake();
+    for (const auto& entry : levels) entry->gameObject().SetActive(false);
+    level = SaveData::Instance().GetLevel() + 1;
+    if (level > static_cast<int>(levels.size())) level = 1;
+    ActiveLevel(level);
+    try {
+        AnalyticsTracker::Instance->TrackStartStage(level);
+    } catch (const std::exception&) {
+        // The level stays active when the report cannot be sent.
+    }
+}
+
+void LevelManager::ActiveLevel(int number) {
+    if (number < 1 || number > static_cast<int>(levels.size())) {
+        hh::Debug::LogError("LevelManager has no object for level {} ({} levels listed)", number,
+                            levels.size());
+        return;
+    }
+    levels[number - 1]->gameObject().SetActive(true);
+    hh::Debug::Log("Level {0} Started", number);
+}
+
+void LevelManager::LoadLevel(int number) {
+    SaveData::Instance().SetLevel(number);
+    hh::SceneManager::LoadScene(hh::SceneManager::GetActiveScene().buildIndex);
+}
+
+void LevelManager::Describe(hh::TypeBuilder<LevelManager>& type) {
+    type.Field("level", &LevelManager::level).Field("levels", &LevelManager::levels);
+}

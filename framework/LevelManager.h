@@ -1,0 +1,26 @@
+#pragma once
+
+#include <vector>
+
+#include "framework/Singleton.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
+
+// Activates the level to play in a scene that holds all levels: the one after the stored level.
+class LevelManager : public TarvuUtility::Singleton<LevelManager> {
+public:
+    // Number of the level being played, from 1.
+    int level = 0;
+    // The level objects; entry k - 1 is level k.
+    std::vector<hh::Ref<hh::Transform>> levels;
+
+    // Deactivates every level, activates the one after the stored one and reports its start.
+    void Awake() override;
+
+    // Activates level `level`'s object.
+    void ActiveLevel(int level);
+    // Stores `level` as the last level won and reloads this scene, which plays the next one.
+    void LoadLevel(int level);
+
+    static void Describe(hh::TypeBuilder<LevelManager>& type);
+};

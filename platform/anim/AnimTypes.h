@@ -1,0 +1,9 @@
+#pragma once
+
+namespace hh {
+
+class TypeRegistry;
+
+void RegisterAnimTypes(TypeRegistry& registry);
+
+}  // namespace hh

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/FieldCodec.h"
+
+namespace hh {
+
+// One call from content to a registered no-argument method of a component:
+// {"object": "#id" or "#id/Type", "method": "BtnContinue"}. With "#id" the first component of
+// the object that registers the method is called.
+struct EventBinding {
+    Ref<GameObject> object;
+    Ref<Component> component;
+    std::string method;
+
+    // Calls the method as one guarded callback; a target that is gone is one error line.
+    void Invoke() const;
+};
+
+// An event that content binds to methods and code listens to: the content bindings run first,
+// in their order, then the code listeners. Clones copy the bindings, not the code listeners.
+class BindableEvent {
+public:
+    std::vector<EventBinding> bindings;
+
+    void AddListener(std::function<void()> listener) { listeners.push_back(std::move(listener)); }
+    void RemoveAllListeners() { listeners.clear(); }
+    size_t ListenerCount() const { return listeners.size(); }
+    void Invoke() const;
+
+private:
+    std::vector<std::function<void()>> listeners;
+};
+
+template <>
+struct FieldCodec<EventBinding> {
+    static std::string Expected() { return "{\"object\": \"#id\", \"method\": name}"; }
+    static void Read(EventBinding& out, const Json& value, FieldReader& reader, const std::string& path);
+    static void Copy(EventBinding& to, const EventBinding& from, const FieldCloner& cloner);
+};
+
+// Written as the list of its bindings.
+template <>
+struct FieldCodec<BindableEvent> {
+    static std::string Expected() { return FieldCodec<std::vector<EventBinding>>::Expected(); }
+    static void Read(BindableEvent& out, const Json& value, FieldReader& reader, const std::string& path) {
+        FieldCodec<std::vector<EventBinding>>::Read(out.bindings, value, reader, path);
+    }
+    static void Copy(BindableEvent& to, const BindableEvent& from, const FieldCloner& cloner) {
+        FieldCodec<std::vector<EventBinding>>::Copy(to.bindings, from.bindings, cloner);
+    }
+};
+
+}  // namespace hh

@@ -1,0 +1,57 @@
+#include "platform/content/ModelLoader.h"
+
+#include "platform/content/Content.h"
+#include "platform/content/PlainReader.h"
+
+namespace hh {
+
+namespace {
+
+const RecordInfo& PartFields() {
+    static const RecordInfo info = [] {
+        RecordInfo built;
+        RecordBuilder<ModelPart>(built)
+            .Field("shape", &ModelPart::shape)
+            .Field("size", &ModelPart::size)
+            .Field("offset", &ModelPart::offset)
+            .Field("euler", &ModelPart::euler)
+            .Field("color", &ModelPart::color);
+        return built;
+    }();
+    return info;
+}
+
+}  // namespace
+
+std::shared_ptr<Asset> LoadModel(const std::string& contentPath, std::string& why) {
+    std::string text;
+    if (!Content::ReadText(contentPath, text, why)) return nullptr;
+    auto document = Content::ParseJson(text, why);
+    if (!document) return nullptr;
+    if (!document->is_object() || !document->contains("parts") || !(*document)["parts"].is_array()) {
+        why = "expected an object with a \"parts\" list";
+        return nullptr;
+    }
+    PlainReader reader(contentPath);
+    auto model = std::make_shared<Model>();
+    for (const auto& [key, value] : document->items()) {
+        if (key == "name") {
+            FieldCodec<std::string>::Read(model->name, value, reader, key);
+        } else if (key != "parts") {
+            reader.Error(key, "unknown key of a model (keys: name, parts)");
+        }
+    }
+    const Json& parts = (*document)["parts"];
+    model->parts.resize(parts.size());
+    for (size_t i = 0; i < parts.size(); ++i) {
+        std::string path = fmt::format("parts[{}]", i);
+        if (!parts[i].is_object()) {
+            reader.Error(path, fmt::format("expected a part object, got {}", DescribeJson(parts[i])));
+            continue;
+        }
+        ReadFields(PartFields().fields, "model part", &model->parts[i], parts[i], reader, path);
+    }
+    return model;
+}
+
+}  // namespace hh

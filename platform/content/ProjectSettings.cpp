@@ -1,0 +1,143 @@
+#include "platform/content/ProjectSettings.h"
+
+#include <algorithm>
+
+#include "platform/content/Content.h"
+#include "platform/content/PlainReader.h"
+#include "platform/core/FieldCodec.h"
+#include "platform/core/Time.h"
+
+namespace hh {
+
+namespace {
+
+void ReadLayers(ProjectSettings& settings, const Json& value, PlainReader& reader) {
+    if (!value.is_object()) {
+        reader.Error("layers", "expected an object of layer names and numbers, got " + DescribeJson(value));
+        return;
+    }
+    settings.layers = {};
+    for (const auto& [name, number] : value.items()) {
+        std::string path = "layers." + name;
+        int layer = -1;
+        if (number.is_number_unsigned() && number.get<uint64_t>() < uint64_t(LayerMask::Count))
+            layer = number.get<int>();
+        if (layer < 0 || name.empty()) {
+            reader.Error(path, "expected a layer number from 0 to 31, got " + DescribeJson(number));
+            continue;
+        }
+        if (!settings.layers[layer].empty()) {
+            reader.Error(
+                path, fmt::format("expected a free layer number, {} is '{}'", layer, settings.layers[layer]));
+            continue;
+        }
+        settings.layers[layer] = name;
+    }
+    if (settings.layers[0].empty()) settings.layers[0] = "Default";
+}
+
+int LayerOf(const ProjectSettings& settings, const Json& name) {
+    if (!name.is_string()) return -1;
+    auto found = std::find(settings.layers.begin(), settings.layers.end(), name.get<std::string>());
+    return found == settings.layers.end() || name.get<std::string>().empty()
+               ? -1
+               : static_cast<int>(found - settings.layers.begin());
+}
+
+// {"ignore": [["Item/Hold", "Player"], ...]}: the pairs of layers that never collide.
+void ReadCollisionMatrix(ProjectSettings& settings, const Json& value, PlainReader& reader) {
+    if (!value.is_object() || !value.contains("ignore") || !value["ignore"].is_array() || value.size() != 1) {
+        reader.Error("collisionMatrix",
+                     "expected {\"ignore\": [[layer, layer], ...]}, got " + DescribeJson(value));
+        return;
+    }
+    const Json& pairs = value["ignore"];
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        std::string path = fmt::format("collisionMatrix.ignore[{}]", i);
+        const Json& pair = pairs[i];
+        int a = pair.is_array() && pair.size() == 2 ? LayerOf(settings, pair[0]) : -1;
+        int b = pair.is_array() && pair.size() == 2 ? LayerOf(settings, pair[1]) : -1;
+        if (a < 0 || b < 0) {
+            reader.Error(path, "expected two layer names of the project, got " + DescribeJson(pair));
+            continue;
+        }
+        settings.collisionMatrix[a] &= ~(1u << b);
+        settings.collisionMatrix[b] &= ~(1u << a);
+    }
+}
+
+void ReadSettings(ProjectSettings& settings, const Json& document, PlainReader& reader) {
+    // Layers first: the collision matrix names them.
+    if (document.contains("layers")) ReadLayers(settings, document["layers"], reader);
+    for (const auto& [key, value] : document.items()) {
+        if (key == "layers") continue;
+        if (key == "tags") {
+            FieldCodec<std::vector<std::string>>::Read(settings.tags, value, reader, key);
+        } else if (key == "collisionMatrix") {
+            ReadCollisionMatrix(settings, value, reader);
+        } else if (key == "buildList") {
+            FieldCodec<std::vector<std::string>>::Read(settings.buildList, value, reader, key);
+        } else if (key == "fixedTimeStep") {
+            float step = settings.fixedTimeStep;
+            FieldCodec<float>::Read(step, value, reader, key);
+            if (step > 0) {
+                settings.fixedTimeStep = step;
+            } else {
+                reader.Error(key, "expected a time step above 0, got " + DescribeJson(value));
+            }
+        } else if (key == "defaultEase") {
+            FieldCodec<std::string>::Read(settings.defaultEase, value, reader, key);
+        } else {
+            reader.Error(
+                key,
+                "unknown setting (settings: layers, tags, collisionMatrix, buildList, fixedTimeStep, "
+                "defaultEase)");
+        }
+    }
+}
+
+}  // namespace
+
+std::array<uint32_t, LayerMask::Count> ProjectSettings::AllCollide() {
+    std::array<uint32_t, LayerMask::Count> matrix;
+    matrix.fill(0xffffffffu);
+    return matrix;
+}
+
+bool ProjectSettings::LayersCollide(int a, int b) const {
+    if (a < 0 || b < 0 || a >= LayerMask::Count || b >= LayerMask::Count) return false;
+    return (collisionMatrix[a] >> b) & 1u;
+}
+
+bool ProjectSettings::HasTag(const std::string& tag) const {
+    return std::find(tags.begin(), tags.end(), tag) != tags.end();
+}
+
+ProjectSettings& ProjectSettings::Current() {
+    static ProjectSettings settings;
+    return settings;
+}
+
+bool ProjectSettings::Load(const std::string& contentPath) {
+    std::string text, why;
+    std::optional<Json> document;
+    if (Content::ReadText(contentPath, text, why)) document = Content::ParseJson(text, why);
+    if (document && !document->is_object()) why = "expected an object of settings";
+    if (!document || !document->is_object()) {
+        Content::ReportError(contentPath, "", why);
+        return false;
+    }
+    ProjectSettings settings;
+    PlainReader reader(contentPath);
+    ReadSettings(settings, *document, reader);
+    settings.Apply();
+    return true;
+}
+
+void ProjectSettings::Apply() const {
+    Current() = *this;
+    LayerMask::SetLayerNames(layers);
+    Time::fixedDeltaTime = fixedTimeStep;
+}
+
+}  // namespace hh

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/LayerMask.h"
+
+namespace hh {
+
+// The project's settings from content/project.json, read by every folder that needs them:
+// physics takes the layers and the collision matrix, tweens the default ease, the host the
+// build list and the fixed time step.
+struct ProjectSettings {
+    // Layer names by number ("" where a number has no layer).
+    std::array<std::string, LayerMask::Count> layers{"Default"};
+    // The tags objects may carry.
+    std::vector<std::string> tags{"Untagged", "MainCamera"};
+    // Bit j of entry i: layers i and j collide. Every pair collides unless the file says otherwise.
+    std::array<uint32_t, LayerMask::Count> collisionMatrix = AllCollide();
+    // Content paths of the scenes; the position in the list is the build index.
+    std::vector<std::string> buildList;
+    float fixedTimeStep = 0.02f;
+    std::string defaultEase = "OutQuad";
+
+    bool LayersCollide(int a, int b) const;
+    bool HasTag(const std::string& tag) const;
+
+    // The settings in use (defaults until Load succeeds).
+    static ProjectSettings& Current();
+    // Reads the settings file (a content path), reports each bad value in one line and keeps its
+    // default, then applies the result; false when the file cannot be read at all.
+    static bool Load(const std::string& contentPath = "project.json");
+    // Makes these the current settings: layer names and the fixed time step take effect.
+    void Apply() const;
+
+private:
+    static std::array<uint32_t, LayerMask::Count> AllCollide();
+};
+
+}  // namespace hh

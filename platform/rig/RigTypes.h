@@ -1,0 +1,9 @@
+#pragma once
+
+namespace hh {
+
+class TypeRegistry;
+
+void RegisterRigTypes(TypeRegistry& registry);
+
+}  // namespace hh
