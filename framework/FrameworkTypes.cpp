@@ -4,8 +4,10 @@
 #include "framework/BrovintelSdkEvents.h"
 #include "framework/ComponentX.h"
 #include "framework/FxService.h"
+#include "framework/GameEvents.h"
 #include "framework/GameFlowService.h"
 #include "framework/GameSettings.h"
+#include "framework/GameplayManager.h"
 #include "framework/LevelLoader.h"
 #include "framework/LevelManager.h"
 #include "framework/PlayerService.h"
@@ -29,4 +31,6 @@ void RegisterFrameworkTypes(hh::TypeRegistry& registry) {
     registry.Add<ComponentX>("ComponentX");
     registry.Add<LevelManager>("LevelManager");
     registry.Add<LevelLoader>("LevelLoader");
+    registry.Add<GameplayManager>("GameplayManager");
+    registry.Add<GameEvents>("GameEvents");
 }

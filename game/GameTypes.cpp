@@ -2,6 +2,7 @@
 
 #include "analytics/AnalyticsTypes.h"
 #include "framework/FrameworkTypes.h"
+#include "heist/HeistTypes.h"
 #include "platform/app/EngineTypes.h"
 #include "platform/core/TypeRegistry.h"
 
@@ -9,4 +10,5 @@ void RegisterGameTypes() {
     hh::RegisterEngineTypes();
     RegisterFrameworkTypes(hh::TypeRegistry::Global());
     RegisterAnalyticsTypes(hh::TypeRegistry::Global());
+    RegisterHeistTypes(hh::TypeRegistry::Global());
 }

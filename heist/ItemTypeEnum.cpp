@@ -1,7 +1,8 @@
 #include "heist/ItemTypeEnum.h"
 
 std::string ItemTypeName(ItemTypeEnum type) {
-    int value = static_cast<int>(type);
-    if (value < 0 || value >= static_cast<int>(itemTypeNames.size())) return std::to_string(value);
-    return std::string(itemTypeNames[value]);
+    for (const auto& [name, value] : hh::EnumNames<ItemTypeEnum>::values) {
+        if (value == type) return name;
+    }
+    return std::to_string(static_cast<int>(type));
 }

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <array>
 #include <string>
-#include <string_view>
+#include <utility>
+
+#include "platform/core/EnumNames.h"
 
 // Furniture types; items and targets are matched by them.
 enum class ItemTypeEnum : int {
@@ -37,12 +38,39 @@ enum class ItemTypeEnum : int {
     FirePlace = 28,
 };
 
-inline constexpr std::array<std::string_view, 29> itemTypeNames = {
-    "WC",         "Bath",      "Wall",     "Wall_Door",   "Wall_Window",   "Sink",
-    "Oven",       "Furniture", "Bar_Desk", "Bar_Chair",   "RoomFurniture", "Wood_Furniture",
-    "Wood_Chair", "Wood_Desk", "Flower_1", "Flower_2",    "Flower_3",      "Flower_4",
-    "BedShell",   "BedTable",  "Bed",      "Office_Desk", "Office_Chair",  "Library",
-    "TV",         "TVDesk",    "TVTable",  "Sofa",        "FirePlace",
+template <>
+struct hh::EnumNames<ItemTypeEnum> {
+    static constexpr std::pair<const char*, ItemTypeEnum> values[] = {
+        {"WC", ItemTypeEnum::WC},
+        {"Bath", ItemTypeEnum::Bath},
+        {"Wall", ItemTypeEnum::Wall},
+        {"Wall_Door", ItemTypeEnum::Wall_Door},
+        {"Wall_Window", ItemTypeEnum::Wall_Window},
+        {"Sink", ItemTypeEnum::Sink},
+        {"Oven", ItemTypeEnum::Oven},
+        {"Furniture", ItemTypeEnum::Furniture},
+        {"Bar_Desk", ItemTypeEnum::Bar_Desk},
+        {"Bar_Chair", ItemTypeEnum::Bar_Chair},
+        {"RoomFurniture", ItemTypeEnum::RoomFurniture},
+        {"Wood_Furniture", ItemTypeEnum::Wood_Furniture},
+        {"Wood_Chair", ItemTypeEnum::Wood_Chair},
+        {"Wood_Desk", ItemTypeEnum::Wood_Desk},
+        {"Flower_1", ItemTypeEnum::Flower_1},
+        {"Flower_2", ItemTypeEnum::Flower_2},
+        {"Flower_3", ItemTypeEnum::Flower_3},
+        {"Flower_4", ItemTypeEnum::Flower_4},
+        {"BedShell", ItemTypeEnum::BedShell},
+        {"BedTable", ItemTypeEnum::BedTable},
+        {"Bed", ItemTypeEnum::Bed},
+        {"Office_Desk", ItemTypeEnum::Office_Desk},
+        {"Office_Chair", ItemTypeEnum::Office_Chair},
+        {"Library", ItemTypeEnum::Library},
+        {"TV", ItemTypeEnum::TV},
+        {"TVDesk", ItemTypeEnum::TVDesk},
+        {"TVTable", ItemTypeEnum::TVTable},
+        {"Sofa", ItemTypeEnum::Sofa},
+        {"FirePlace", ItemTypeEnum::FirePlace},
+    };
 };
 
 // The value's name; a value outside the list is named by its number, so it matches only itself.
