@@ -8,6 +8,7 @@
 #include "framework/GameFlowService.h"
 #include "framework/GameSettings.h"
 #include "framework/GameplayManager.h"
+#include "framework/LayersMaskHandler.h"
 #include "framework/LevelLoader.h"
 #include "framework/LevelManager.h"
 #include "framework/PlayerService.h"
@@ -33,4 +34,5 @@ void RegisterFrameworkTypes(hh::TypeRegistry& registry) {
     registry.Add<LevelLoader>("LevelLoader");
     registry.Add<GameplayManager>("GameplayManager");
     registry.Add<GameEvents>("GameEvents");
+    registry.Add<LayersMaskHandler>("LayersMaskHandler");
 }

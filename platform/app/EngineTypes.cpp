@@ -9,6 +9,8 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/nav/NavSystem.h"
 #include "platform/nav/NavTypes.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/rig/RigSystem.h"
 #include "platform/rig/RigTypes.h"
@@ -22,6 +24,7 @@ namespace hh {
 void RegisterEngineTypes() {
     TypeRegistry& registry = TypeRegistry::Global();
     RegisterCoreTypes(registry);
+    RegisterPhysicsTypes(registry);
     RegisterRenderTypes(registry);
     RegisterNavTypes(registry);
     RegisterAnimTypes(registry);
@@ -32,6 +35,7 @@ void RegisterEngineTypes() {
 
 void AddEngineSystems(Engine& engine) {
     engine.AddSystem<Sdk>();
+    engine.AddSystem<PhysicsSystem>();
     engine.AddSystem<NavSystem>();
     engine.AddSystem<AnimSystem>();
     engine.AddSystem<RigSystem>();

@@ -6,6 +6,7 @@
 #include "platform/content/PlainReader.h"
 #include "platform/core/FieldCodec.h"
 #include "platform/core/Time.h"
+#include "platform/physics/Physics.h"
 
 namespace hh {
 
@@ -20,7 +21,7 @@ void ReadLayers(ProjectSettings& settings, const Json& value, PlainReader& reade
     for (const auto& [name, number] : value.items()) {
         std::string path = "layers." + name;
         int layer = -1;
-        if (number.is_number_unsigned() && number.get<uint64_t>() < uint64_t(LayerMask::Count))
+        if (number.is_number_unsigned() && number.get<uint64_t>() < uint64_t(LayerMask::LayerCount))
             layer = number.get<int>();
         if (layer < 0 || name.empty()) {
             reader.Error(path, "expected a layer number from 0 to 31, got " + DescribeJson(number));
@@ -98,14 +99,14 @@ void ReadSettings(ProjectSettings& settings, const Json& document, PlainReader& 
 
 }  // namespace
 
-std::array<uint32_t, LayerMask::Count> ProjectSettings::AllCollide() {
-    std::array<uint32_t, LayerMask::Count> matrix;
+std::array<uint32_t, LayerMask::LayerCount> ProjectSettings::AllCollide() {
+    std::array<uint32_t, LayerMask::LayerCount> matrix;
     matrix.fill(0xffffffffu);
     return matrix;
 }
 
 bool ProjectSettings::LayersCollide(int a, int b) const {
-    if (a < 0 || b < 0 || a >= LayerMask::Count || b >= LayerMask::Count) return false;
+    if (a < 0 || b < 0 || a >= LayerMask::LayerCount || b >= LayerMask::LayerCount) return false;
     return (collisionMatrix[a] >> b) & 1u;
 }
 
@@ -136,7 +137,10 @@ bool ProjectSettings::Load(const std::string& contentPath) {
 
 void ProjectSettings::Apply() const {
     Current() = *this;
-    LayerMask::SetLayerNames(layers);
+    for (int layer = 0; layer < LayerMask::LayerCount; ++layer) LayerMask::SetLayerName(layer, layers[layer]);
+    for (int a = 0; a < LayerMask::LayerCount; ++a) {
+        for (int b = a; b < LayerMask::LayerCount; ++b) Physics::SetLayerCollision(a, b, LayersCollide(a, b));
+    }
     Time::fixedDeltaTime = fixedTimeStep;
 }
 

@@ -14,11 +14,11 @@ namespace hh {
 // build list and the fixed time step.
 struct ProjectSettings {
     // Layer names by number ("" where a number has no layer).
-    std::array<std::string, LayerMask::Count> layers{"Default"};
+    std::array<std::string, LayerMask::LayerCount> layers{"Default"};
     // The tags objects may carry.
     std::vector<std::string> tags{"Untagged", "MainCamera"};
     // Bit j of entry i: layers i and j collide. Every pair collides unless the file says otherwise.
-    std::array<uint32_t, LayerMask::Count> collisionMatrix = AllCollide();
+    std::array<uint32_t, LayerMask::LayerCount> collisionMatrix = AllCollide();
     // Content paths of the scenes; the position in the list is the build index.
     std::vector<std::string> buildList;
     float fixedTimeStep = 0.02f;
@@ -36,7 +36,7 @@ struct ProjectSettings {
     void Apply() const;
 
 private:
-    static std::array<uint32_t, LayerMask::Count> AllCollide();
+    static std::array<uint32_t, LayerMask::LayerCount> AllCollide();
 };
 
 }  // namespace hh

@@ -178,7 +178,7 @@ void SceneLoader::ApplyProperties(const Json& object, GameObject& target, const 
             }
         } else if (key == "layer") {
             int layer = value.is_string() ? LayerMask::NameToLayer(value.get<std::string>()) : -1;
-            if (value.is_number_unsigned() && value.get<uint64_t>() < uint64_t(LayerMask::Count)) {
+            if (value.is_number_unsigned() && value.get<uint64_t>() < uint64_t(LayerMask::LayerCount)) {
                 layer = value.get<int>();
             }
             if (layer < 0) {

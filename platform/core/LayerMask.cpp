@@ -1,11 +1,25 @@
 #include "platform/core/LayerMask.h"
 
+#include <array>
+
+#include "platform/core/Log.h"
+
 namespace hh {
 
 namespace {
 
-std::array<std::string, LayerMask::Count>& Names() {
-    static std::array<std::string, LayerMask::Count> names{"Default"};
+std::array<std::string, LayerMask::LayerCount> DefaultNames() {
+    std::array<std::string, LayerMask::LayerCount> names;
+    names[0] = "Default";
+    names[1] = "TransparentFX";
+    names[2] = "Ignore Raycast";
+    names[4] = "Water";
+    names[5] = "UI";
+    return names;
+}
+
+std::array<std::string, LayerMask::LayerCount>& Names() {
+    static std::array<std::string, LayerMask::LayerCount> names = DefaultNames();
     return names;
 }
 
@@ -14,27 +28,36 @@ std::array<std::string, LayerMask::Count>& Names() {
 int LayerMask::NameToLayer(std::string_view name) {
     if (name.empty()) return -1;
     const auto& names = Names();
-    for (int layer = 0; layer < Count; ++layer) {
+    for (int layer = 0; layer < LayerCount; ++layer) {
         if (names[layer] == name) return layer;
     }
     return -1;
 }
 
 std::string LayerMask::LayerToName(int layer) {
-    return layer >= 0 && layer < Count ? Names()[layer] : std::string();
+    if (layer < 0 || layer >= LayerCount) return {};
+    return Names()[layer];
 }
 
-uint32_t LayerMask::GetMask(std::initializer_list<std::string_view> names) {
-    uint32_t mask = 0;
+LayerMask LayerMask::GetMask(std::initializer_list<std::string_view> names) {
+    uint32_t bits = 0;
     for (std::string_view name : names) {
         int layer = NameToLayer(name);
-        if (layer >= 0) mask |= 1u << layer;
+        if (layer >= 0) bits |= 1u << layer;
     }
-    return mask;
+    return bits;
 }
 
-void LayerMask::SetLayerNames(const std::array<std::string, Count>& names) {
-    Names() = names;
+void LayerMask::SetLayerName(int layer, std::string name) {
+    if (layer < 0 || layer >= LayerCount) {
+        Debug::LogError("Layer {} is out of range 0-31; name '{}' ignored", layer, name);
+        return;
+    }
+    Names()[layer] = std::move(name);
+}
+
+void LayerMask::ResetLayerNames() {
+    Names() = DefaultNames();
 }
 
 }  // namespace hh

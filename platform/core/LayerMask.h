@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -8,23 +7,37 @@
 
 namespace hh {
 
-// A set of physics layers, one bit per layer number. The layer names come from the project
-// settings; until they are loaded only layer 0 ("Default") has a name.
+// A set of physics layers, one bit per layer number (0-31). The layer names are project settings:
+// the project loader sets them with SetLayerName; the engine's defaults fill the first slots.
 struct LayerMask {
-    static constexpr int Count = 32;
+    static constexpr int LayerCount = 32;
+    static constexpr uint32_t Everything = 0xffffffffu;
 
     uint32_t value = 0;
 
-    bool Contains(int layer) const { return layer >= 0 && layer < Count && (value >> layer) & 1u; }
-    friend bool operator==(const LayerMask&, const LayerMask&) = default;
+    constexpr LayerMask() = default;
+    constexpr LayerMask(uint32_t bits) : value(bits) {}    // NOLINT(google-explicit-constructor)
+    constexpr operator uint32_t() const { return value; }  // NOLINT(google-explicit-constructor)
 
-    // Layer number of `name`, or -1 when the project has no such layer.
+    constexpr bool Contains(int layer) const {
+        return layer >= 0 && layer < LayerCount && (value >> layer) & 1u;
+    }
+
+    // The layer number of a name, or -1 when the project defines no such layer.
     static int NameToLayer(std::string_view name);
-    // Name of layer `layer`, or "" when it has none.
+    // The name of a layer number, or "" when it has none.
     static std::string LayerToName(int layer);
-    // The bits of the named layers; names the project does not define add nothing.
-    static uint32_t GetMask(std::initializer_list<std::string_view> names);
-    static void SetLayerNames(const std::array<std::string, Count>& names);
+    // The union of the named layers' bits; undefined names add nothing.
+    static LayerMask GetMask(std::initializer_list<std::string_view> names);
+    template <class... Names>
+    static LayerMask GetMask(const Names&... names) {
+        return GetMask({std::string_view(names)...});
+    }
+
+    // Project settings: names a layer ("" clears it); out-of-range numbers are reported and ignored.
+    static void SetLayerName(int layer, std::string name);
+    // Back to the engine's defaults: Default, TransparentFX, Ignore Raycast, Water, UI.
+    static void ResetLayerNames();
 };
 
 }  // namespace hh

@@ -1,0 +1,232 @@
+// The house stress scene (../shared/bench/house-workload.md, positions in house-layout.txt): 11
+// static boxes, N dynamic crates on the floor, E kinematic capsule enemies each casting a fan of 10
+// rays every physics step, and one navigation agent per enemy asking for a path every 5 s. One
+// measured iteration is one whole 0.02 s engine step (game code, queries, the physics step, agents);
+// median_us and mean_us are per step. The scene's five interleaved runs:
+//   build/PhysicsBench --benchmark_enable_random_interleaving=true
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "platform/app/EngineTypes.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/nav/NavGrid.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavSystem.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace {
+
+using namespace hh;
+
+constexpr float kStep = 0.02f;
+constexpr int kWarmUp = 250;
+constexpr int kPeriod = 250;
+
+struct StaticBox {
+    Vector3 centre, size;
+};
+
+const StaticBox kStatics[] = {
+    {{0, -0.5f, 0}, {40, 1, 40}},       {{0, 1.5f, -19.85f}, {40, 3, 0.3f}},
+    {{0, 1.5f, 19.85f}, {40, 3, 0.3f}}, {{-19.85f, 1.5f, 0}, {0.3f, 3, 40}},
+    {{19.85f, 1.5f, 0}, {0.3f, 3, 40}}, {{-12, 1.5f, -8}, {8, 3, 0.3f}},
+    {{0, 1.5f, -8}, {8, 3, 0.3f}},      {{12, 1.5f, -8}, {8, 3, 0.3f}},
+    {{-8, 1.5f, -12}, {0.3f, 3, 8}},    {{8, 1.5f, -12}, {0.3f, 3, 8}},
+    {{0, 1.5f, 8}, {0.3f, 3, 8}},
+};
+
+const float kSpawns[20][2] = {{0, 0},    {-14, -14}, {14, -14}, {-12, 12}, {12, 12}, {0, -14},  {-12, 0},
+                              {12, 0},   {-4, 16},   {4, 16},   {-16, -4}, {16, -4}, {-4, -12}, {4, -12},
+                              {-16, 16}, {16, 16},   {-6, 6},   {6, 6},    {-16, 8}, {16, 8}};
+
+std::vector<Vector3> CrateCentres(int count) {
+    std::vector<Vector3> candidates;
+    for (float z = -19; z <= 19; z += 2) {
+        for (float x = -19; x <= 19; x += 2) {
+            bool clear = true;
+            for (const auto& s : kSpawns) clear = clear && std::hypot(x - s[0], z - s[1]) >= 2.0f;
+            if (clear) candidates.emplace_back(x, 0.5f, z);
+        }
+    }
+    std::vector<Vector3> crates;
+    for (int i = 0; i < count; ++i)
+        crates.push_back(
+            candidates[static_cast<size_t>((i + 0.5) * static_cast<double>(candidates.size()) / count)]);
+    return crates;
+}
+
+enum Kind { Crate, Static, Enemy };
+
+// The enemy's game code: turn 0.6 degrees, then cast the fan of rays from its own position.
+class FanCaster : public Behaviour {
+public:
+    float yaw = 0;
+    bool cast = true;
+    long hits[3] = {0, 0, 0};
+    long rays = 0;
+
+    void FixedUpdate() override {
+        yaw += 0.6f;
+        transform().SetRotation(math::Euler(0, yaw, 0));
+        if (!cast) return;
+        Vector3 p = transform().Position();
+        Vector3 origin{p.x, 1.0f, p.z};
+        RaycastHit hit;
+        for (int k = 0; k < 10; ++k) {
+            float t = (yaw - 22.5f + 4.5f * k) * math::Deg2Rad;
+            ++rays;
+            if (!Physics::Raycast(origin, {-std::sin(t), 0, -std::cos(t)}, hit, 10)) continue;
+            Rigidbody* body = hit.rigidbody.Get();
+            ++hits[!body ? Static : body->isKinematic ? Enemy : Crate];
+        }
+    }
+};
+
+// Runs the scene with (N crates, E enemies, rays on, agents on).
+void BM_HouseStep(benchmark::State& state) {
+    const int crateCount = static_cast<int>(state.range(0));
+    const int enemyCount = static_cast<int>(state.range(1));
+    const bool rays = state.range(2) != 0;
+    const bool agentsOn = state.range(3) != 0;
+    Debug::SetConsoleEnabled(false);
+    Time::Reset();
+    Physics::ResetSettings();
+    Engine engine;
+    AddEngineSystems(engine);
+    Time::fixedDeltaTime = kStep;
+    // Bullet damping 0.1 per second expressed as the drag the engine converts.
+    const float drag = (std::pow(0.9f, -kStep) - 1) / kStep;
+
+    // The floor on the default layer, the walls on a layer of their own: navigation walks floors only.
+    for (const StaticBox& s : kStatics) {
+        GameObject* object = GameObject::Create("static");
+        object->layer = &s == kStatics ? 0 : 8;
+        object->transform().SetPosition(s.centre);
+        auto* box = object->AddComponent<BoxCollider>();
+        box->size = s.size;
+        box->friction = 1;
+    }
+    for (const Vector3& centre : CrateCentres(crateCount)) {
+        GameObject* object = GameObject::Create("crate");
+        object->transform().SetPosition(centre);
+        object->AddComponent<BoxCollider>()->friction = 1;
+        auto* body = object->AddComponent<Rigidbody>();
+        body->drag = body->angularDrag = drag;
+    }
+    std::vector<FanCaster*> enemies;
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < enemyCount; ++i) {
+        GameObject* object = GameObject::Create("enemy");
+        object->transform().SetPosition({kSpawns[i][0], 0.9f, kSpawns[i][1]});
+        auto* capsule = object->AddComponent<CapsuleCollider>();
+        capsule->radius = 0.4f;
+        capsule->height = 1.8f;
+        capsule->friction = 1;
+        object->AddComponent<Rigidbody>()->isKinematic = true;
+        auto* caster = object->AddComponent<FanCaster>();
+        caster->yaw = static_cast<float>(i) * 137.50776f;
+        caster->cast = rays;
+        enemies.push_back(caster);
+        if (!agentsOn) continue;
+        GameObject* walker = GameObject::Create("agent");
+        walker->transform().SetPosition({kSpawns[i][0], 0, kSpawns[i][1]});
+        auto* agent = walker->AddComponent<NavMeshAgent>();
+        agent->speed = 3.5f;
+        agents.push_back(agent);
+    }
+
+    // Agent targets: seeded random reachable points of the free floor, drawn ahead of time.
+    std::vector<Vector3> targets;
+    if (agentsOn) {
+        NavSystem& nav = *engine.GetSystem<NavSystem>();
+        NavGridSettings settings;
+        settings.agentRadius = 0.4f;
+        settings.agentHeight = 1.8f;
+        nav.SetSettings(settings);
+        nav.SetWalkableLayers(1u << 0);
+        NavGrid& grid = nav.Grid();
+        std::mt19937 rng(1234);
+        std::uniform_real_distribution<float> coord(-20, 20);
+        while (targets.size() < 4096) {
+            Vector3 p{coord(rng), 0, coord(rng)};
+            if (grid.IsWalkable(p) && grid.FindPath({0, 0, 0}, p).status == NavPathStatus::Complete)
+                targets.push_back(p);
+        }
+    }
+
+    size_t nextTarget = 0;
+    int step = 0;
+    auto runStep = [&] {
+        for (size_t i = 0; i < agents.size(); ++i) {
+            int first = static_cast<int>(i) * kPeriod / enemyCount;
+            if (step >= first && (step - first) % kPeriod == 0)
+                agents[i]->SetDestination(targets[nextTarget++ % targets.size()]);
+        }
+        engine.Tick(kStep);
+        ++step;
+    };
+    while (step < kWarmUp) runStep();
+    for (FanCaster* enemy : enemies)
+        std::fill(std::begin(enemy->hits), std::end(enemy->hits), 0), enemy->rays = 0;
+
+    std::vector<double> micros;
+    micros.reserve(4096);
+    for (auto _ : state) {
+        auto begin = std::chrono::steady_clock::now();
+        runStep();
+        micros.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
+    }
+    std::sort(micros.begin(), micros.end());
+    double sum = 0;
+    for (double m : micros) sum += m;
+    state.counters["median_us"] = micros[micros.size() / 2];
+    state.counters["mean_us"] = sum / static_cast<double>(micros.size());
+    long hits[3] = {0, 0, 0}, cast = 0;
+    for (FanCaster* enemy : enemies) {
+        for (int k = 0; k < 3; ++k) hits[k] += enemy->hits[k];
+        cast += enemy->rays;
+    }
+    if (cast > 0) {
+        state.counters["box_hit_pct"] = 100.0 * static_cast<double>(hits[Crate]) / static_cast<double>(cast);
+        state.counters["static_hit_pct"] =
+            100.0 * static_cast<double>(hits[Static]) / static_cast<double>(cast);
+        state.counters["enemy_hit_pct"] =
+            100.0 * static_cast<double>(hits[Enemy]) / static_cast<double>(cast);
+    }
+    int awake = 0;
+    for (GameObject* crate : GameObject::FindGameObjectsWithTag("Untagged")) {
+        if (auto* body = crate->GetComponent<Rigidbody>(); body && !body->isKinematic && !body->IsSleeping())
+            ++awake;
+    }
+    state.counters["awake_crates"] = awake;
+}
+BENCHMARK(BM_HouseStep)
+    ->ArgNames({"N", "E", "rays", "agents"})
+    ->Args({50, 1, 1, 1})
+    ->Args({50, 5, 1, 1})
+    ->Args({200, 5, 1, 1})
+    ->Args({200, 20, 1, 1})
+    ->Args({200, 5, 0, 1})
+    ->Args({200, 5, 1, 0})
+    ->Args({200, 5, 0, 0})
+    ->Iterations(3000)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

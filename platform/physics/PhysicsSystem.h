@@ -1,0 +1,150 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/physics/Physics.h"
+
+class btBroadphaseInterface;
+class btCollisionConfiguration;
+class btCollisionDispatcher;
+class btConstraintSolver;
+class btDiscreteDynamicsWorld;
+class btOverlapFilterCallback;
+class btTransform;
+
+namespace hh {
+
+class Collider;
+class NavSystem;
+struct NavBakeBox;
+class ConfigurableJoint;
+class Rigidbody;
+struct Body;
+struct ColliderSlot;
+struct JointEntry;
+struct RigidbodyEntry;
+
+// The physics world: one Bullet dynamics world stepped in each fixed step. Components register
+// when they are enabled and leave when they are disabled; their field and transform changes are
+// picked up at the start of each step (or before a query once something registered or left).
+// After a step it writes dynamic poses back to the transforms and sends the trigger and contact
+// callbacks from the difference between this step's touching collider pairs and the last.
+class PhysicsSystem : public EngineSystem {
+public:
+    PhysicsSystem();
+    ~PhysicsSystem() override;
+
+    // The system of the running engine, or null.
+    static PhysicsSystem* Current() { return current; }
+
+    void FixedStep() override;
+    // Puts interpolated bodies between their last two step poses.
+    void BeforeUpdate() override;
+    // The scene's colliders leave without callbacks: their pairs end silently.
+    void SceneUnloading(Scene& scene) override;
+
+    void Register(Collider& collider);
+    void Unregister(Collider& collider);
+    void Forget(Collider& collider);
+    void Register(Rigidbody& rigidbody);
+    void Unregister(Rigidbody& rigidbody);
+    void Register(ConfigurableJoint& joint);
+    void Unregister(ConfigurableJoint& joint);
+
+    // Brings the world up to date with the components; `full` also looks at every field and move.
+    void Sync(bool full);
+
+    bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance,
+                 uint32_t mask, bool hitTriggers);
+    bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
+                    float maxDistance, uint32_t mask, bool hitTriggers);
+    int OverlapSphere(const Vector3& position, float radius, std::span<Ref<Collider>> results, uint32_t mask,
+                      bool hitTriggers);
+    void IgnoreCollision(Collider& a, Collider& b, bool ignore);
+    bool IsIgnored(const Collider& a, const Collider& b) const;
+    void SetGravity(const Vector3& gravity);
+    Bounds BoundsOf(const Collider& collider);
+
+    // Whether two bodies or two colliders of bodies may touch.
+    bool BodiesMeet(const Body& a, const Body& b) const;
+    bool SlotsMeet(const ColliderSlot& a, const ColliderSlot& b) const;
+
+    // The navigation bake input: every static solid collider's world box, walkable when its layer is.
+    void GatherNavBoxes(const NavSystem& nav, std::vector<NavBakeBox>& boxes);
+
+    // The Bullet world, for engine code that adds bodies of its own.
+    btDiscreteDynamicsWorld& World() { return *world; }
+
+private:
+    struct PairKey {
+        uint64_t a = 0, b = 0;
+        friend bool operator==(const PairKey&, const PairKey&) = default;
+    };
+    struct PairHash {
+        size_t operator()(const PairKey& key) const {
+            return std::hash<uint64_t>()(key.a * 0x9e3779b97f4a7c15ull ^ key.b);
+        }
+    };
+    struct PairRecord;
+
+    static PairKey KeyOf(uint64_t a, uint64_t b) { return a < b ? PairKey{a, b} : PairKey{b, a}; }
+
+    void SyncSlot(ColliderSlot& slot, bool reassign);
+    void Reattach(ColliderSlot& slot, RigidbodyEntry* rigidbody, bool trigger);
+    void Detach(ColliderSlot& slot);
+    void BuildShape(ColliderSlot& slot);
+    void MakeOwnBody(ColliderSlot& slot);
+    void PlaceOwnBody(ColliderSlot& slot);
+    void RebuildBody(RigidbodyEntry& entry);
+    void SyncRigidbody(RigidbodyEntry& entry);
+    void ApplyKind(RigidbodyEntry& entry);
+    void FollowAttachedTriggers(RigidbodyEntry& entry);
+    void SyncJoint(JointEntry& entry);
+    void DestroyConstraint(JointEntry& entry);
+    void Readd(Body& body);
+    void WakeAround(const Body& body);
+    void RefreshFilters();
+    // Tells navigation that its static bake input changed.
+    void NavChanged();
+    void WriteBack();
+    void WritePose(RigidbodyEntry& entry, const btTransform& pose);
+    void CollectPairs();
+    void DispatchPairs();
+    void SendExits(ColliderSlot& slot);
+    void Deliver(PairRecord& record, int kind);
+    RigidbodyEntry* RigidbodyFor(const Collider& collider) const;
+
+    static inline PhysicsSystem* current = nullptr;
+
+    std::unique_ptr<btCollisionConfiguration> configuration;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btBroadphaseInterface> broadphase;
+    std::unique_ptr<btConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<btOverlapFilterCallback> filter;
+
+    std::vector<std::unique_ptr<ColliderSlot>> slots;
+    std::vector<std::unique_ptr<RigidbodyEntry>> rigidbodies;
+    std::vector<std::unique_ptr<JointEntry>> joints;
+    bool dirty = false;
+    bool reassign = false;
+    bool unloading = false;
+    bool gathering = false;
+    int navGatherer = -1;
+    uint64_t matrixVersion = 0;
+
+    std::unordered_set<PairKey, PairHash> ignored;
+    std::unordered_map<PairKey, std::unique_ptr<PairRecord>, PairHash> pairs;
+    std::vector<PairKey> pairOrder;
+    std::vector<PairKey> dispatchOrder;
+};
+
+}  // namespace hh

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace hh {
+
+class TypeRegistry;
+
+void RegisterPhysicsTypes(TypeRegistry& registry);
+
+}  // namespace hh

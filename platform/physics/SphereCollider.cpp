@@ -1,0 +1,20 @@
+#include "platform/physics/SphereCollider.h"
+
+#include <btBulletCollisionCommon.h>
+
+#include <algorithm>
+
+namespace hh {
+
+ColliderShape SphereCollider::CreateShape(const Vector3& scale, bool /*dynamic*/) const {
+    ColliderShape built;
+    float largest = std::max({scale.x, scale.y, scale.z});
+    built.shape = std::make_unique<btSphereShape>(std::abs(radius) * largest);
+    return built;
+}
+
+ColliderKey SphereCollider::Key() const {
+    return {radius, center.x, center.y, center.z, 0, 0, 0, 0};
+}
+
+}  // namespace hh
