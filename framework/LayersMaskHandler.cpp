@@ -18,3 +18,7 @@ void LayersMaskHandler::Awake() {
 bool LayersMaskHandler::IsInNoiseLayer(int l) const {
     return l == ItemBody || l == HouseBlock;
 }
+
+void LayersMaskHandler::Describe(hh::TypeBuilder<LayersMaskHandler>& type) {
+    type.Field("Wall_TAG", &LayersMaskHandler::Wall_TAG);
+}

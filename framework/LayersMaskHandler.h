@@ -4,6 +4,7 @@
 
 #include "framework/Singleton.h"
 #include "platform/core/LayerMask.h"
+#include "platform/core/TypeRegistry.h"
 
 // The game's physics layers and masks, resolved from their names once when created; a name the
 // project does not define gives layer -1 and no mask bit.
@@ -21,6 +22,8 @@ public:
     std::string Wall_TAG = "Wall";
 
     void Awake() override;
+
+    static void Describe(hh::TypeBuilder<LayersMaskHandler>& type);
 
     // Whether layer `l` makes noise: "Item/Body" or "House/Block".
     bool IsInNoiseLayer(int l) const;

@@ -43,6 +43,11 @@ int Animator::StringToHash(std::string_view name) {
     return static_cast<int>(crc ^ 0xFFFFFFFFu);
 }
 
+void Animator::Describe(TypeBuilder<Animator>& type) {
+    type.Field("runtimeAnimatorController", &Animator::runtimeAnimatorController)
+        .Field("speed", &Animator::speed);
+}
+
 void Animator::OnEnable() {
     if (runtimeAnimatorController && layers.empty()) SetController(runtimeAnimatorController);
     if (auto* system = Engine::Get().GetSystem<AnimSystem>()) system->Add(*this);

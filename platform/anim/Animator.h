@@ -10,6 +10,7 @@
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace hh {
 
@@ -31,6 +32,8 @@ class Animator : public Behaviour {
 public:
     std::shared_ptr<const AnimatorController> runtimeAnimatorController;
     float speed = 1;
+
+    static void Describe(TypeBuilder<Animator>& type);
 
     // The id of a parameter or state name (CRC-32 of the UTF-8 text).
     static int StringToHash(std::string_view name);

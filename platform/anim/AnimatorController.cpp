@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/anim/Animator.h"
+#include "platform/content/AssetStore.h"
+#include "platform/content/Content.h"
 #include "platform/core/Log.h"
 
 namespace hh {
@@ -239,8 +241,20 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::fi
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::LoadNamed(const std::string& name) {
-    std::string contentPath = "animators/" + name + ".json";
-    return Load(std::filesystem::path(HH_SOURCE_DIR) / "content" / contentPath, contentPath);
+    return AssetStore::Global().Load<AnimatorController>("animators/" + name + ".json");
+}
+
+std::shared_ptr<Asset> AnimatorController::LoadAsset(const std::string& contentPath, std::string& why) {
+    std::string text;
+    if (!Content::ReadText(contentPath, text, why)) return nullptr;
+    auto document = Content::ParseJson(text, why);
+    if (!document) return nullptr;
+    try {
+        return FromJson(*document);
+    } catch (const std::exception& error) {
+        why = error.what();
+        return nullptr;
+    }
 }
 
 }  // namespace hh

@@ -71,8 +71,12 @@ struct AnimatorController : Asset {
     // was expected, and returns null.
     static std::shared_ptr<const AnimatorController> Load(const std::filesystem::path& file,
                                                           std::string contentPath);
-    // Reads the controller in content/animators by name ("Player" reads animators/Player.json).
+    // The shared controller in content/animators by name ("Player" reads animators/Player.json)
+    // from the asset store.
     static std::shared_ptr<const AnimatorController> LoadNamed(const std::string& name);
+    // The asset store's loader: a controller file by content path; null with the JSON path and
+    // what was expected in `why`.
+    static std::shared_ptr<Asset> LoadAsset(const std::string& contentPath, std::string& why);
     // Builds a controller from parsed JSON; throws std::runtime_error "<json path>: <expected>".
     static std::shared_ptr<AnimatorController> FromJson(const nlohmann::json& json);
 };

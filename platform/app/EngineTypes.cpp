@@ -7,6 +7,8 @@
 #include "platform/core/CoreTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/MouseEvents.h"
 #include "platform/nav/NavSystem.h"
 #include "platform/nav/NavTypes.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -16,6 +18,9 @@
 #include "platform/rig/RigTypes.h"
 #include "platform/sdk/Sdk.h"
 #include "platform/tween/TweenSystem.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/UIRenderSystem.h"
+#include "platform/ui/UITypes.h"
 #include "platform/vcam/VcamTypes.h"
 #include "platform/vcam/VirtualCameraSystem.h"
 
@@ -31,17 +36,23 @@ void RegisterEngineTypes() {
     RegisterRigTypes(registry);
     RegisterVcamTypes(registry);
     RegisterAudioTypes(registry);
+    RegisterUITypes(registry);
 }
 
 void AddEngineSystems(Engine& engine) {
     engine.AddSystem<Sdk>();
     engine.AddSystem<PhysicsSystem>();
+    engine.AddSystem<InputSystem>();
+    engine.AddSystem<MouseEvents>();
+    engine.AddSystem<EventSystem>();
     engine.AddSystem<NavSystem>();
     engine.AddSystem<AnimSystem>();
     engine.AddSystem<RigSystem>();
     engine.AddSystem<TweenSystem>();
     engine.AddSystem<VirtualCameraSystem>();
     engine.AddSystem<AudioSystem>();
+    // The UI draws over everything: it stays after the renderer.
+    engine.AddSystem<UIRenderSystem>();
 }
 
 }  // namespace hh

@@ -14,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/input/InputSystem.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace hh {
@@ -33,6 +34,16 @@ void PrintScene(const Scene& scene) {
     for (GameObject* root : scene.GetRootGameObjects()) {
         Debug::Log("  {} ({} components, {} children{})", root->name, root->Components().size(),
                    root->transform().ChildCount(), root->ActiveSelf() ? "" : ", inactive");
+    }
+}
+
+// Hands every pending SDL event to the input system; closing the window ends the loop.
+void PumpEvents(Engine& engine) {
+    InputSystem* input = engine.GetSystem<InputSystem>();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) Application::Quit();
+        if (input) input->HandleEvent(event);
     }
 }
 
@@ -86,6 +97,7 @@ void Host::Loop(Engine& engine) {
         auto now = Clock::now();
         float real = std::chrono::duration<float>(now - last).count();
         last = now;
+        PumpEvents(engine);
         engine.Tick(options.headless ? headlessDelta : real);
         if (!options.headless && Application::targetFrameRate > 0) {
             auto budget =

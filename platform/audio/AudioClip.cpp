@@ -8,56 +8,116 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <numbers>
 
+#include "platform/content/Content.h"
+#include "platform/content/PlainReader.h"
 #include "platform/core/Log.h"
 
 namespace hh {
 
 namespace {
 
+// Limits of a synth description: longer or finer sounds are a mistake in the file, not a sound.
+constexpr float MaxSynthSeconds = 30;
+constexpr int MinSynthRate = 8000;
+constexpr int MaxSynthRate = 96000;
+
+const RecordInfo& SynthFields() {
+    static const RecordInfo info = [] {
+        RecordInfo built;
+        RecordBuilder<AudioClip::Synth>(built)
+            .Field("waveform", &AudioClip::Synth::waveform)
+            .Field("frequency", &AudioClip::Synth::frequency)
+            .Field("endFrequency", &AudioClip::Synth::endFrequency)
+            .Field("duration", &AudioClip::Synth::duration)
+            .Field("volume", &AudioClip::Synth::volume)
+            .Field("attack", &AudioClip::Synth::attack)
+            .Field("release", &AudioClip::Synth::release)
+            .Field("frequencyHz", &AudioClip::Synth::frequencyHz);
+        return built;
+    }();
+    return info;
+}
+
+// A synth description: {"waveform": "Sine", "frequency": 660, ...}; "endFrequency" defaults to
+// "frequency", so a steady tone names one pitch.
+std::shared_ptr<Asset> LoadSynth(const std::string& contentPath, const std::string& text, std::string& why) {
+    auto document = Content::ParseJson(text, why);
+    if (!document) return nullptr;
+    if (!document->is_object()) {
+        why = "expected an object of synth fields";
+        return nullptr;
+    }
+    AudioClip::Synth synth;
+    PlainReader reader(contentPath);
+    ReadFields(SynthFields().fields, "synth", &synth, *document, reader, "");
+    if (!document->contains("endFrequency")) synth.endFrequency = synth.frequency;
+    if (!(synth.duration > 0 && synth.duration <= MaxSynthSeconds) || synth.frequencyHz < MinSynthRate ||
+        synth.frequencyHz > MaxSynthRate) {
+        why = fmt::format("expected a duration above 0 and up to {} s and a rate of {} to {} Hz",
+                          MaxSynthSeconds, MinSynthRate, MaxSynthRate);
+        return nullptr;
+    }
+    synth.volume = std::clamp(synth.volume, 0.0f, 1.0f);
+    return AudioClip::Synthesise(std::filesystem::path(contentPath).stem().string(), synth);
+}
+
 std::shared_ptr<AudioClip> Fail(std::string_view name, std::string_view reason) {
     Debug::LogError("AudioClip '{}': {}", name, reason);
     return nullptr;
 }
 
-std::shared_ptr<AudioClip> DecodeWav(std::string name, std::string_view bytes) {
+std::shared_ptr<AudioClip> Unreadable(std::string& why, std::string reason) {
+    why = std::move(reason);
+    return nullptr;
+}
+
+std::shared_ptr<AudioClip> DecodeWav(std::string name, std::string_view bytes, std::string& why) {
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_AudioSpec spec{};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(stream, 1, &spec, &data, &length)) return Fail(name, SDL_GetError());
+    if (!SDL_LoadWAV_RW(stream, 1, &spec, &data, &length)) return Unreadable(why, SDL_GetError());
     SDL_AudioCVT convert;
     int needed = SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
                                    spec.channels, spec.freq);
     if (needed < 0) {
         SDL_FreeWAV(data);
-        return Fail(name, SDL_GetError());
+        return Unreadable(why, SDL_GetError());
     }
     std::vector<Uint8> buffer(static_cast<size_t>(length) * std::max(convert.len_mult, 1));
     std::copy(data, data + length, buffer.begin());
     SDL_FreeWAV(data);
     convert.buf = buffer.data();
     convert.len = static_cast<int>(length);
-    if (needed > 0 && SDL_ConvertAudio(&convert) < 0) return Fail(name, SDL_GetError());
+    if (needed > 0 && SDL_ConvertAudio(&convert) < 0) return Unreadable(why, SDL_GetError());
     int bytesOut = needed > 0 ? convert.len_cvt : static_cast<int>(length);
     std::vector<int16_t> samples(static_cast<size_t>(bytesOut) / sizeof(int16_t));
     std::copy_n(buffer.data(), samples.size() * sizeof(int16_t), reinterpret_cast<Uint8*>(samples.data()));
     return AudioClip::Create(std::move(name), std::move(samples), spec.channels, spec.freq);
 }
 
-std::shared_ptr<AudioClip> DecodeOgg(std::string name, std::string_view bytes) {
+std::shared_ptr<AudioClip> DecodeOgg(std::string name, std::string_view bytes, std::string& why) {
     int channels = 0;
     int rate = 0;
     short* output = nullptr;
     int frames = stb_vorbis_decode_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
                                           static_cast<int>(bytes.size()), &channels, &rate, &output);
-    if (frames < 0 || !output) return Fail(name, "not a readable Ogg Vorbis stream");
+    if (frames < 0 || !output) return Unreadable(why, "not a readable Ogg Vorbis stream");
     std::vector<int16_t> samples(output, output + static_cast<size_t>(frames) * channels);
     std::free(output);
     return AudioClip::Create(std::move(name), std::move(samples), channels, rate);
+}
+
+// WAV or Ogg Vorbis by their contents; null with the reason in `why`.
+std::shared_ptr<AudioClip> DecodeBytes(std::string name, std::string_view bytes, std::string& why) {
+    if (bytes.starts_with("RIFF")) return DecodeWav(std::move(name), bytes, why);
+    if (bytes.starts_with("OggS")) return DecodeOgg(std::move(name), bytes, why);
+    return Unreadable(why, "neither WAV nor Ogg Vorbis");
 }
 
 float Wave(AudioClip::Waveform waveform, double phase, uint32_t& noise) {
@@ -109,10 +169,17 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
     return clip;
 }
 
+std::shared_ptr<Asset> AudioClip::LoadAsset(const std::string& contentPath, std::string& why) {
+    std::string bytes;
+    if (!Content::ReadText(contentPath, bytes, why)) return nullptr;
+    if (contentPath.ends_with(".json")) return LoadSynth(contentPath, bytes, why);
+    return DecodeBytes(std::filesystem::path(contentPath).stem().string(), bytes, why);
+}
+
 std::shared_ptr<AudioClip> AudioClip::Decode(std::string name, std::string_view bytes) {
-    if (bytes.starts_with("RIFF")) return DecodeWav(std::move(name), bytes);
-    if (bytes.starts_with("OggS")) return DecodeOgg(std::move(name), bytes);
-    return Fail(name, "neither WAV nor Ogg Vorbis");
+    std::string why;
+    auto clip = DecodeBytes(name, bytes, why);
+    return clip ? clip : Fail(name, why);
 }
 
 std::shared_ptr<AudioClip> AudioClip::Synthesise(std::string name, const Synth& synth) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Asset.h"
+#include "platform/core/EnumNames.h"
 
 namespace hh {
 
@@ -44,6 +45,18 @@ public:
     static std::shared_ptr<AudioClip> Load(const std::string& path);
     static std::shared_ptr<AudioClip> Decode(std::string name, std::string_view bytes);
     static std::shared_ptr<AudioClip> Synthesise(std::string name, const Synth& synth);
+    // The asset store's loader (content/sounds): a WAV or Ogg Vorbis file, or a ".json" synth
+    // description whose keys are the fields of Synth; null with the reason in `why`.
+    static std::shared_ptr<Asset> LoadAsset(const std::string& contentPath, std::string& why);
+};
+
+template <>
+struct EnumNames<AudioClip::Waveform> {
+    static constexpr std::pair<const char*, AudioClip::Waveform> values[] = {
+        {"Sine", AudioClip::Waveform::Sine},         {"Square", AudioClip::Waveform::Square},
+        {"Triangle", AudioClip::Waveform::Triangle}, {"Saw", AudioClip::Waveform::Saw},
+        {"Noise", AudioClip::Waveform::Noise},
+    };
 };
 
 }  // namespace hh

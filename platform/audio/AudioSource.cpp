@@ -4,6 +4,16 @@
 
 namespace hh {
 
+void AudioSource::Describe(TypeBuilder<AudioSource>& type) {
+    type.Field("clip", &AudioSource::clip)
+        .Field("volume", &AudioSource::volume)
+        .Field("pitch", &AudioSource::pitch)
+        .Field("loop", &AudioSource::loop)
+        .Field("playOnAwake", &AudioSource::playOnAwake)
+        .Field("mute", &AudioSource::mute)
+        .Field("outputAudioMixerGroup", &AudioSource::outputAudioMixerGroup);
+}
+
 void AudioSource::OnEnable() {
     if (playOnAwake && clip) Play();
 }

@@ -7,6 +7,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Component.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace hh {
 
@@ -22,6 +23,8 @@ public:
     bool playOnAwake = true;
     bool mute = false;
     std::shared_ptr<AudioMixerGroup> outputAudioMixerGroup;
+
+    static void Describe(TypeBuilder<AudioSource>& type);
 
     void OnEnable() override;
     void OnDisable() override;

@@ -6,7 +6,9 @@
 #include "platform/content/PlainReader.h"
 #include "platform/core/FieldCodec.h"
 #include "platform/core/Time.h"
+#include "platform/nav/NavSystem.h"
 #include "platform/physics/Physics.h"
+#include "platform/tween/DOTween.h"
 
 namespace hh {
 
@@ -45,6 +47,25 @@ int LayerOf(const ProjectSettings& settings, const Json& name) {
                : static_cast<int>(found - settings.layers.begin());
 }
 
+void ReadWalkableLayers(ProjectSettings& settings, const Json& value, PlainReader& reader,
+                        const std::string& path) {
+    if (!value.is_array()) {
+        reader.Error(path, "expected a list of layer names, got " + DescribeJson(value));
+        return;
+    }
+    uint32_t mask = 0;
+    for (size_t i = 0; i < value.size(); ++i) {
+        int layer = LayerOf(settings, value[i]);
+        if (layer < 0) {
+            reader.Error(fmt::format("{}[{}]", path, i),
+                         "expected a layer name of the project, got " + DescribeJson(value[i]));
+            continue;
+        }
+        mask |= 1u << layer;
+    }
+    settings.navigation.walkableLayers = mask;
+}
+
 // {"ignore": [["Item/Hold", "Player"], ...]}: the pairs of layers that never collide.
 void ReadCollisionMatrix(ProjectSettings& settings, const Json& value, PlainReader& reader) {
     if (!value.is_object() || !value.contains("ignore") || !value["ignore"].is_array() || value.size() != 1) {
@@ -64,6 +85,43 @@ void ReadCollisionMatrix(ProjectSettings& settings, const Json& value, PlainRead
         }
         settings.collisionMatrix[a] &= ~(1u << b);
         settings.collisionMatrix[b] &= ~(1u << a);
+    }
+}
+
+// A number of at least `least`; otherwise one error line and the default stays.
+void ReadAtLeast(float& out, float least, const Json& value, PlainReader& reader, const std::string& path) {
+    if (!detail::IsFloat(value) || value.get<float>() < least) {
+        reader.Error(path,
+                     fmt::format("expected a number of at least {}, got {}", least, DescribeJson(value)));
+        return;
+    }
+    out = value.get<float>();
+}
+
+// {"walkableLayers": [names], "cellSize", "agentRadius", "agentHeight", "sampleDistance"}.
+void ReadNavigation(ProjectSettings& settings, const Json& value, PlainReader& reader) {
+    if (!value.is_object()) {
+        reader.Error("navigation", "expected an object of navigation settings, got " + DescribeJson(value));
+        return;
+    }
+    NavGridSettings& grid = settings.navigation.grid;
+    for (const auto& [key, item] : value.items()) {
+        std::string path = "navigation." + key;
+        if (key == "walkableLayers") {
+            ReadWalkableLayers(settings, item, reader, path);
+        } else if (key == "cellSize") {
+            ReadAtLeast(grid.cellSize, 0.01f, item, reader, path);
+        } else if (key == "agentRadius") {
+            ReadAtLeast(grid.agentRadius, 0, item, reader, path);
+        } else if (key == "agentHeight") {
+            ReadAtLeast(grid.agentHeight, 0.01f, item, reader, path);
+        } else if (key == "sampleDistance") {
+            ReadAtLeast(grid.sampleDistance, 0, item, reader, path);
+        } else {
+            reader.Error(path,
+                         "unknown navigation setting (walkableLayers, cellSize, agentRadius, agentHeight, "
+                         "sampleDistance)");
+        }
     }
 }
 
@@ -87,12 +145,19 @@ void ReadSettings(ProjectSettings& settings, const Json& document, PlainReader& 
                 reader.Error(key, "expected a time step above 0, got " + DescribeJson(value));
             }
         } else if (key == "defaultEase") {
-            FieldCodec<std::string>::Read(settings.defaultEase, value, reader, key);
+            if (value.is_string() && EaseFromName(value.get<std::string>())) {
+                settings.defaultEase = value.get<std::string>();
+            } else {
+                reader.Error(key, "expected the name of an ease (\"OutQuad\", \"Linear\", ...), got " +
+                                      DescribeJson(value));
+            }
+        } else if (key == "navigation") {
+            ReadNavigation(settings, value, reader);
         } else {
             reader.Error(
                 key,
                 "unknown setting (settings: layers, tags, collisionMatrix, buildList, fixedTimeStep, "
-                "defaultEase)");
+                "defaultEase, navigation)");
         }
     }
 }
@@ -142,6 +207,11 @@ void ProjectSettings::Apply() const {
         for (int b = a; b < LayerMask::LayerCount; ++b) Physics::SetLayerCollision(a, b, LayersCollide(a, b));
     }
     Time::fixedDeltaTime = fixedTimeStep;
+    DOTween::defaultEaseType = EaseFromName(defaultEase).value_or(Ease::OutQuad);
+    if (NavSystem* nav = NavSystem::Current()) {
+        nav->SetSettings(navigation.grid);
+        nav->SetWalkableLayers(navigation.walkableLayers);
+    }
 }
 
 }  // namespace hh

@@ -6,15 +6,22 @@
 #include <vector>
 
 #include "platform/core/LayerMask.h"
+#include "platform/nav/NavGrid.h"
 
 namespace hh {
 
 // The project's settings from content/project.json, read by every folder that needs them:
 // physics takes the layers and the collision matrix, tweens the default ease, the host the
-// build list and the fixed time step.
+// build list and the fixed time step, navigation its grid and walkable layers.
 struct ProjectSettings {
+    struct Navigation {
+        NavGridSettings grid;
+        // Bit per layer: boxes of these layers are floors, others obstacles.
+        uint32_t walkableLayers = ~0u;
+    };
+
     // Layer names by number ("" where a number has no layer).
-    std::array<std::string, LayerMask::LayerCount> layers{"Default"};
+    std::array<std::string, LayerMask::LayerCount> layers = LayerMask::DefaultNames();
     // The tags objects may carry.
     std::vector<std::string> tags{"Untagged", "MainCamera"};
     // Bit j of entry i: layers i and j collide. Every pair collides unless the file says otherwise.
@@ -23,6 +30,7 @@ struct ProjectSettings {
     std::vector<std::string> buildList;
     float fixedTimeStep = 0.02f;
     std::string defaultEase = "OutQuad";
+    Navigation navigation;
 
     bool LayersCollide(int a, int b) const;
     bool HasTag(const std::string& tag) const;

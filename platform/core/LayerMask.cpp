@@ -6,9 +6,7 @@
 
 namespace hh {
 
-namespace {
-
-std::array<std::string, LayerMask::LayerCount> DefaultNames() {
+std::array<std::string, LayerMask::LayerCount> LayerMask::DefaultNames() {
     std::array<std::string, LayerMask::LayerCount> names;
     names[0] = "Default";
     names[1] = "TransparentFX";
@@ -18,8 +16,10 @@ std::array<std::string, LayerMask::LayerCount> DefaultNames() {
     return names;
 }
 
+namespace {
+
 std::array<std::string, LayerMask::LayerCount>& Names() {
-    static std::array<std::string, LayerMask::LayerCount> names = DefaultNames();
+    static std::array<std::string, LayerMask::LayerCount> names = LayerMask::DefaultNames();
     return names;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -38,6 +39,7 @@ struct LayerMask {
     static void SetLayerName(int layer, std::string name);
     // Back to the engine's defaults: Default, TransparentFX, Ignore Raycast, Water, UI.
     static void ResetLayerNames();
+    static std::array<std::string, LayerCount> DefaultNames();
 };
 
 }  // namespace hh

@@ -21,6 +21,17 @@ float FlatDistance(const Vector3& a, const Vector3& b) {
 
 }  // namespace
 
+void NavMeshAgent::Describe(TypeBuilder<NavMeshAgent>& type) {
+    type.Field("speed", &NavMeshAgent::speed)
+        .Field("angularSpeed", &NavMeshAgent::angularSpeed)
+        .Field("acceleration", &NavMeshAgent::acceleration)
+        .Field("stoppingDistance", &NavMeshAgent::stoppingDistance)
+        .Field("autoBraking", &NavMeshAgent::autoBraking)
+        .Field("baseOffset", &NavMeshAgent::baseOffset)
+        .Field("isStopped", &NavMeshAgent::isStopped)
+        .Field("updateRotation", &NavMeshAgent::updateRotation);
+}
+
 void NavMeshAgent::OnEnable() {
     NavSystem* system = NavSystem::Current();
     if (!system) {

@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/nav/NavPath.h"
 
 namespace hh {
@@ -22,6 +23,8 @@ public:
     float baseOffset = 0;        // height of the transform above the floor
     bool isStopped = false;      // brakes and holds still while true, keeping the path
     bool updateRotation = true;  // turns the transform toward its motion
+
+    static void Describe(TypeBuilder<NavMeshAgent>& type);
 
     void OnEnable() override;
     void OnDisable() override;

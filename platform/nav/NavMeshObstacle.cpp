@@ -8,6 +8,12 @@
 
 namespace hh {
 
+void NavMeshObstacle::Describe(TypeBuilder<NavMeshObstacle>& type) {
+    type.Field("center", &NavMeshObstacle::center)
+        .Field("size", &NavMeshObstacle::size)
+        .Field("carving", &NavMeshObstacle::carving);
+}
+
 void NavMeshObstacle::OnEnable() {
     NavSystem* system = NavSystem::Current();
     if (!system) {

@@ -4,6 +4,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace hh {
 
@@ -16,6 +17,8 @@ public:
     Vector3 center{0};  // local space
     Vector3 size{1};    // local space
     bool carving = true;
+
+    static void Describe(TypeBuilder<NavMeshObstacle>& type);
 
     void OnEnable() override;
     void OnDisable() override;

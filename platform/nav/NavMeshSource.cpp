@@ -6,6 +6,12 @@
 
 namespace hh {
 
+void NavMeshSource::Describe(TypeBuilder<NavMeshSource>& type) {
+    type.Field("center", &NavMeshSource::center)
+        .Field("size", &NavMeshSource::size)
+        .Field("walkable", &NavMeshSource::walkable);
+}
+
 void NavMeshSource::OnEnable() {
     NavSystem* system = NavSystem::Current();
     if (!system) {

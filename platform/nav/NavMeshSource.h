@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/nav/NavBox.h"
 
 namespace hh {
@@ -20,6 +21,8 @@ public:
     Vector3 center{0};  // local space
     Vector3 size{1};    // local space
     bool walkable = true;
+
+    static void Describe(TypeBuilder<NavMeshSource>& type);
 
     void OnEnable() override;
     void OnDisable() override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/content/ProjectSettings.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -29,6 +30,10 @@ NavSystem* NavSystem::Current() {
     Engine* engine = Engine::Current();
     return engine ? engine->GetSystem<NavSystem>() : nullptr;
 }
+
+NavSystem::NavSystem()
+    : settings(ProjectSettings::Current().navigation.grid),
+      walkableLayers(ProjectSettings::Current().navigation.walkableLayers) {}
 
 void NavSystem::SetSettings(const NavGridSettings& newSettings) {
     settings = newSettings;

@@ -24,6 +24,9 @@ public:
     // Appends the boxes of one kind of source to the bake input.
     using Gatherer = std::function<void(const NavSystem& system, std::vector<NavBakeBox>& boxes)>;
 
+    // Starts with the project's navigation settings.
+    NavSystem();
+
     // The running engine's navigation, or null when there is no engine or it has none.
     static NavSystem* Current();
 

@@ -2,6 +2,7 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include "platform/core/TypeRegistry.h"
 #include "platform/physics/BulletConvert.h"
 
 namespace hh {
@@ -14,6 +15,10 @@ ColliderShape BoxCollider::CreateShape(const Vector3& scale, bool /*dynamic*/) c
 
 ColliderKey BoxCollider::Key() const {
     return {size.x, size.y, size.z, center.x, center.y, center.z, 0, 0};
+}
+
+void BoxCollider::Describe(TypeBuilder<BoxCollider>& type) {
+    type.Base<Collider>().Field("center", &BoxCollider::center).Field("size", &BoxCollider::size);
 }
 
 }  // namespace hh

@@ -4,6 +4,9 @@
 
 namespace hh {
 
+template <class T>
+class TypeBuilder;
+
 // A box of `size` around `center`, in the object's frame.
 class BoxCollider : public Collider {
 public:
@@ -12,6 +15,8 @@ public:
 
     ColliderShape CreateShape(const Vector3& scale, bool dynamic) const override;
     ColliderKey Key() const override;
+
+    static void Describe(TypeBuilder<BoxCollider>& type);
     Vector3 Center() const override { return center; }
 };
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/core/TypeRegistry.h"
+
 namespace hh {
 
 ColliderShape CapsuleCollider::CreateShape(const Vector3& scale, bool /*dynamic*/) const {
@@ -24,6 +26,14 @@ ColliderShape CapsuleCollider::CreateShape(const Vector3& scale, bool /*dynamic*
 
 ColliderKey CapsuleCollider::Key() const {
     return {radius, height, static_cast<float>(direction), center.x, center.y, center.z, 0, 0};
+}
+
+void CapsuleCollider::Describe(TypeBuilder<CapsuleCollider>& type) {
+    type.Base<Collider>()
+        .Field("center", &CapsuleCollider::center)
+        .Field("radius", &CapsuleCollider::radius)
+        .Field("height", &CapsuleCollider::height)
+        .Field("direction", &CapsuleCollider::direction);
 }
 
 }  // namespace hh

@@ -4,6 +4,9 @@
 
 namespace hh {
 
+template <class T>
+class TypeBuilder;
+
 // A capsule of `radius` and total `height` (caps included) along axis `direction` (0 X, 1 Y, 2 Z).
 class CapsuleCollider : public Collider {
 public:
@@ -14,6 +17,8 @@ public:
 
     ColliderShape CreateShape(const Vector3& scale, bool dynamic) const override;
     ColliderKey Key() const override;
+
+    static void Describe(TypeBuilder<CapsuleCollider>& type);
     Vector3 Center() const override { return center; }
 };
 

@@ -3,6 +3,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -38,6 +39,12 @@ void Collider::OnDisable() {
 
 void Collider::OnDestroy() {
     if (PhysicsSystem* system = PhysicsSystem::Current()) system->Forget(*this);
+}
+
+void Collider::Describe(TypeBuilder<Collider>& type) {
+    type.Field("isTrigger", &Collider::isTrigger)
+        .Field("friction", &Collider::friction)
+        .Field("bounciness", &Collider::bounciness);
 }
 
 }  // namespace hh

@@ -11,6 +11,8 @@ class btStridingMeshInterface;
 
 namespace hh {
 
+template <class T>
+class TypeBuilder;
 class Rigidbody;
 struct ColliderSlot;
 
@@ -54,6 +56,8 @@ public:
     virtual ColliderShape CreateShape(const Vector3& scale, bool dynamic) const = 0;
     virtual ColliderKey Key() const = 0;
     virtual Vector3 Center() const { return Vector3(0); }
+
+    static void Describe(TypeBuilder<Collider>& type);
 
 private:
     friend class PhysicsSystem;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/EnumNames.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 
@@ -8,8 +9,21 @@ namespace hh {
 
 class Rigidbody;
 struct JointEntry;
+template <class T>
+class TypeBuilder;
+template <class R>
+class RecordBuilder;
 
 enum class ConfigurableJointMotion { Locked, Limited, Free };
+
+template <>
+struct EnumNames<ConfigurableJointMotion> {
+    static constexpr std::pair<const char*, ConfigurableJointMotion> values[] = {
+        {"Locked", ConfigurableJointMotion::Locked},
+        {"Limited", ConfigurableJointMotion::Limited},
+        {"Free", ConfigurableJointMotion::Free},
+    };
+};
 
 // A spring pulling an axis toward its target; no spring means no drive.
 struct JointDrive {
@@ -18,6 +32,8 @@ struct JointDrive {
     float maximumForce = 3.4e38f;
 
     friend bool operator==(const JointDrive&, const JointDrive&) = default;
+
+    static void Describe(RecordBuilder<JointDrive>& record);
 };
 
 // Joins the Rigidbody on its object to `connectedBody` with each of the six axes of the joint frame
@@ -57,6 +73,8 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+
+    static void Describe(TypeBuilder<ConfigurableJoint>& type);
 
 private:
     friend class PhysicsSystem;

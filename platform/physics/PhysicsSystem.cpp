@@ -65,8 +65,14 @@ public:
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         Body* a = BodyOf(static_cast<btCollisionObject*>(p0->m_clientObject));
         Body* b = BodyOf(static_cast<btCollisionObject*>(p1->m_clientObject));
-        if (!a || !b) return (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) != 0;
-        return system.BodiesMeet(*a, *b);
+        if (a && b) return system.BodiesMeet(*a, *b);
+        if (!a && !b) return (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) != 0;
+        // A body of other engine code (a puppet's muscle) carries its layer bit as its group and
+        // the layers it meets as its mask; it has no business with triggers.
+        const Body& ours = a ? *a : *b;
+        const btBroadphaseProxy& other = a ? *p1 : *p0;
+        return ours.kind != Body::Kind::Trigger && (ours.layers & uint32_t(other.m_collisionFilterMask)) &&
+               (ours.meets & uint32_t(other.m_collisionFilterGroup));
     }
 
 private:
@@ -509,6 +515,12 @@ RigidbodyEntry* PhysicsSystem::RigidbodyFor(const Collider& collider) const {
 }
 
 // Keeping the world in step with the components.
+
+btCollisionObject* PhysicsSystem::CollisionObjectOf(Collider& collider) {
+    Sync(false);
+    const ColliderSlot* slot = collider.slot;
+    return slot && slot->body && slot->body->inWorld ? slot->body->object : nullptr;
+}
 
 void PhysicsSystem::Sync(bool full) {
     if (!full && !dirty) return;

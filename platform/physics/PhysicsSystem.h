@@ -13,6 +13,7 @@
 #include "platform/physics/Physics.h"
 
 class btBroadphaseInterface;
+class btCollisionObject;
 class btCollisionConfiguration;
 class btCollisionDispatcher;
 class btConstraintSolver;
@@ -82,6 +83,9 @@ public:
 
     // The Bullet world, for engine code that adds bodies of its own.
     btDiscreteDynamicsWorld& World() { return *world; }
+    // The Bullet object holding `collider` (its rigid body's, or its own), the world brought up to
+    // date first; null while it is not in the world. For engine code with bodies of its own.
+    btCollisionObject* CollisionObjectOf(Collider& collider);
 
 private:
     struct PairKey {

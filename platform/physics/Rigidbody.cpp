@@ -1,6 +1,10 @@
 #include "platform/physics/Rigidbody.h"
 
+#include <array>
+#include <utility>
+
 #include "platform/core/Transform.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -16,9 +20,69 @@ bool Movable(const RigidbodyEntry* entry) {
     return entry && !entry->isKinematic;
 }
 
+constexpr std::array<std::pair<const char*, RigidbodyConstraints>, 10> constraintNames{{
+    {"None", RigidbodyConstraintsNone},
+    {"FreezePositionX", FreezePositionX},
+    {"FreezePositionY", FreezePositionY},
+    {"FreezePositionZ", FreezePositionZ},
+    {"FreezeRotationX", FreezeRotationX},
+    {"FreezeRotationY", FreezeRotationY},
+    {"FreezeRotationZ", FreezeRotationZ},
+    {"FreezePosition", FreezePosition},
+    {"FreezeRotation", FreezeRotation},
+    {"FreezeAll", FreezeAll},
+}};
+
+const RigidbodyConstraints* ConstraintNamed(const Json& value) {
+    if (!value.is_string()) return nullptr;
+    for (const auto& [name, flags] : constraintNames) {
+        if (value.get_ref<const std::string&>() == name) return &flags;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
+std::string FieldCodec<RigidbodyConstraints>::Expected() {
+    std::string names;
+    for (const auto& [name, flags] : constraintNames) {
+        names += names.empty() ? "" : ", ";
+        names += name;
+    }
+    return "a list of " + names + " (or the flags as a number)";
+}
+
+void FieldCodec<RigidbodyConstraints>::Read(RigidbodyConstraints& out, const Json& value, FieldReader& reader,
+                                            const std::string& path) {
+    if (value.is_number_unsigned() && (value.get<uint64_t>() & ~uint64_t(FreezeAll)) == 0) {
+        out = static_cast<RigidbodyConstraints>(value.get<uint64_t>());
+        return;
+    }
+    if (const RigidbodyConstraints* named = ConstraintNamed(value)) {
+        out = *named;
+        return;
+    }
+    if (!value.is_array()) return detail::Mismatch<RigidbodyConstraints>(value, reader, path);
+    RigidbodyConstraints read = RigidbodyConstraintsNone;
+    for (size_t i = 0; i < value.size(); ++i) {
+        const RigidbodyConstraints* named = ConstraintNamed(value[i]);
+        if (!named) return detail::Mismatch<RigidbodyConstraints>(value, reader, path);
+        read = read | *named;
+    }
+    out = read;
+}
+
 Rigidbody::~Rigidbody() = default;
+
+void Rigidbody::Describe(TypeBuilder<Rigidbody>& type) {
+    type.Field("mass", &Rigidbody::mass)
+        .Field("drag", &Rigidbody::drag)
+        .Field("angularDrag", &Rigidbody::angularDrag)
+        .Field("useGravity", &Rigidbody::useGravity)
+        .Field("isKinematic", &Rigidbody::isKinematic)
+        .Field("constraints", &Rigidbody::constraints)
+        .Field("interpolation", &Rigidbody::interpolation);
+}
 
 void Rigidbody::OnEnable() {
     if (PhysicsSystem* system = PhysicsSystem::Current()) system->Register(*this);

@@ -3,11 +3,15 @@
 #include <cstdint>
 
 #include "platform/core/Component.h"
+#include "platform/core/EnumNames.h"
+#include "platform/core/FieldCodec.h"
 #include "platform/core/Math.h"
 
 namespace hh {
 
 struct RigidbodyEntry;
+template <class T>
+class TypeBuilder;
 
 // Axes a Rigidbody may not move or turn about, as flags.
 enum RigidbodyConstraints : uint32_t {
@@ -23,11 +27,32 @@ enum RigidbodyConstraints : uint32_t {
     FreezeAll = FreezePosition | FreezeRotation,
 };
 
+constexpr RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstraints b) {
+    return static_cast<RigidbodyConstraints>(static_cast<uint32_t>(a) | static_cast<uint32_t>(b));
+}
+
+// Content writes constraints as a list of flag names (["FreezePositionY", "FreezeRotation"]),
+// one name, or the flags as a number.
+template <>
+struct FieldCodec<RigidbodyConstraints> : detail::PlainCopy<RigidbodyConstraints> {
+    static std::string Expected();
+    static void Read(RigidbodyConstraints& out, const Json& value, FieldReader& reader,
+                     const std::string& path);
+};
+
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 
 // How a dynamic body's transform moves between physics steps: in steps, or smoothly between the
 // last two step poses (one step behind).
 enum class RigidbodyInterpolation { None, Interpolate };
+
+template <>
+struct EnumNames<RigidbodyInterpolation> {
+    static constexpr std::pair<const char*, RigidbodyInterpolation> values[] = {
+        {"None", RigidbodyInterpolation::None},
+        {"Interpolate", RigidbodyInterpolation::Interpolate},
+    };
+};
 
 // Makes its object, with the colliders on it and its children, one moving body. A dynamic body
 // writes its pose back to the transform after each step; a kinematic one follows its transform
@@ -43,7 +68,7 @@ public:
     float angularDrag = 0.05f;
     bool useGravity = true;
     bool isKinematic = false;
-    uint32_t constraints = RigidbodyConstraintsNone;
+    RigidbodyConstraints constraints = RigidbodyConstraintsNone;
     RigidbodyInterpolation interpolation = RigidbodyInterpolation::None;
 
     Vector3 Velocity() const;
@@ -68,6 +93,8 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+
+    static void Describe(TypeBuilder<Rigidbody>& type);
 
 private:
     friend class PhysicsSystem;

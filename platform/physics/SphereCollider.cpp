@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/core/TypeRegistry.h"
+
 namespace hh {
 
 ColliderShape SphereCollider::CreateShape(const Vector3& scale, bool /*dynamic*/) const {
@@ -15,6 +17,10 @@ ColliderShape SphereCollider::CreateShape(const Vector3& scale, bool /*dynamic*/
 
 ColliderKey SphereCollider::Key() const {
     return {radius, center.x, center.y, center.z, 0, 0, 0, 0};
+}
+
+void SphereCollider::Describe(TypeBuilder<SphereCollider>& type) {
+    type.Base<Collider>().Field("center", &SphereCollider::center).Field("radius", &SphereCollider::radius);
 }
 
 }  // namespace hh

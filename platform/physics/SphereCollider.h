@@ -4,6 +4,9 @@
 
 namespace hh {
 
+template <class T>
+class TypeBuilder;
+
 // A sphere of `radius` around `center`; the largest scale axis scales the radius.
 class SphereCollider : public Collider {
 public:
@@ -12,6 +15,8 @@ public:
 
     ColliderShape CreateShape(const Vector3& scale, bool dynamic) const override;
     ColliderKey Key() const override;
+
+    static void Describe(TypeBuilder<SphereCollider>& type);
     Vector3 Center() const override { return center; }
 };
 

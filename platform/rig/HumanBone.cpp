@@ -6,29 +6,27 @@
 namespace hh {
 namespace {
 
-struct BoneEntry {
-    std::string_view name;
-    std::optional<HumanBone> parent;
-};
+static_assert(std::size(EnumNames<HumanBone>::values) == HumanBoneCount);
 
-constexpr std::array<BoneEntry, HumanBoneCount> Entries = {{
-    {"Pelvis", std::nullopt},
-    {"Spine", HumanBone::Pelvis},
-    {"Chest", HumanBone::Spine},
-    {"Head", HumanBone::Chest},
-    {"LeftUpperArm", HumanBone::Chest},
-    {"LeftLowerArm", HumanBone::LeftUpperArm},
-    {"LeftHand", HumanBone::LeftLowerArm},
-    {"RightUpperArm", HumanBone::Chest},
-    {"RightLowerArm", HumanBone::RightUpperArm},
-    {"RightHand", HumanBone::RightLowerArm},
-    {"LeftUpperLeg", HumanBone::Pelvis},
-    {"LeftLowerLeg", HumanBone::LeftUpperLeg},
-    {"LeftFoot", HumanBone::LeftLowerLeg},
-    {"RightUpperLeg", HumanBone::Pelvis},
-    {"RightLowerLeg", HumanBone::RightUpperLeg},
-    {"RightFoot", HumanBone::RightLowerLeg},
-}};
+// Each bone's parent, in the enum's order.
+constexpr std::array<std::optional<HumanBone>, HumanBoneCount> Parents = {
+    std::nullopt,
+    HumanBone::Pelvis,
+    HumanBone::Spine,
+    HumanBone::Chest,
+    HumanBone::Chest,
+    HumanBone::LeftUpperArm,
+    HumanBone::LeftLowerArm,
+    HumanBone::Chest,
+    HumanBone::RightUpperArm,
+    HumanBone::RightLowerArm,
+    HumanBone::Pelvis,
+    HumanBone::LeftUpperLeg,
+    HumanBone::LeftLowerLeg,
+    HumanBone::Pelvis,
+    HumanBone::RightUpperLeg,
+    HumanBone::RightLowerLeg,
+};
 
 Transform* FindByName(const Transform& root, std::string_view name) {
     for (Transform* child : root.Children()) {
@@ -41,18 +39,18 @@ Transform* FindByName(const Transform& root, std::string_view name) {
 }  // namespace
 
 std::string_view HumanBoneName(HumanBone bone) {
-    return Entries[static_cast<size_t>(bone)].name;
+    return EnumNames<HumanBone>::values[static_cast<size_t>(bone)].first;
 }
 
 std::optional<HumanBone> HumanBoneFromName(std::string_view name) {
-    for (size_t i = 0; i < Entries.size(); ++i) {
-        if (Entries[i].name == name) return static_cast<HumanBone>(i);
+    for (const auto& [boneName, bone] : EnumNames<HumanBone>::values) {
+        if (boneName == name) return bone;
     }
     return std::nullopt;
 }
 
 std::optional<HumanBone> HumanBoneParent(HumanBone bone) {
-    return Entries[static_cast<size_t>(bone)].parent;
+    return Parents[static_cast<size_t>(bone)];
 }
 
 Transform* FindHumanBone(const Transform& root, HumanBone bone) {

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/core/EnumNames.h"
+
 namespace hh {
 
 class Transform;
@@ -29,6 +31,29 @@ enum class HumanBone {
 };
 
 inline constexpr int HumanBoneCount = static_cast<int>(HumanBone::RightFoot) + 1;
+
+// The bones' scene-object names, in the enum's order; content names bones this way too.
+template <>
+struct EnumNames<HumanBone> {
+    static constexpr std::pair<const char*, HumanBone> values[] = {
+        {"Pelvis", HumanBone::Pelvis},
+        {"Spine", HumanBone::Spine},
+        {"Chest", HumanBone::Chest},
+        {"Head", HumanBone::Head},
+        {"LeftUpperArm", HumanBone::LeftUpperArm},
+        {"LeftLowerArm", HumanBone::LeftLowerArm},
+        {"LeftHand", HumanBone::LeftHand},
+        {"RightUpperArm", HumanBone::RightUpperArm},
+        {"RightLowerArm", HumanBone::RightLowerArm},
+        {"RightHand", HumanBone::RightHand},
+        {"LeftUpperLeg", HumanBone::LeftUpperLeg},
+        {"LeftLowerLeg", HumanBone::LeftLowerLeg},
+        {"LeftFoot", HumanBone::LeftFoot},
+        {"RightUpperLeg", HumanBone::RightUpperLeg},
+        {"RightLowerLeg", HumanBone::RightLowerLeg},
+        {"RightFoot", HumanBone::RightFoot},
+    };
+};
 
 // The bone's scene-object name ("Pelvis", "LeftUpperArm", ...).
 std::string_view HumanBoneName(HumanBone bone);

@@ -46,6 +46,14 @@ const BoneLayout& LayoutOf(HumanBone bone) {
 
 }  // namespace
 
+void HumanoidRig::Describe(TypeBuilder<HumanoidRig>& type) {
+    type.Field("height", &HumanoidRig::height)
+        .Field("mass", &HumanoidRig::mass)
+        .Field("skinColor", &HumanoidRig::skinColor)
+        .Field("shirtColor", &HumanoidRig::shirtColor)
+        .Field("trouserColor", &HumanoidRig::trouserColor);
+}
+
 void HumanoidRig::Awake() {
     Build();
 }

@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/render/Model.h"
 #include "platform/rig/HumanBone.h"
 
@@ -30,6 +31,8 @@ public:
     Color skinColor{0.96f, 0.78f, 0.62f, 1};
     Color shirtColor{0.25f, 0.55f, 0.95f, 1};
     Color trouserColor{0.2f, 0.22f, 0.3f, 1};
+
+    static void Describe(TypeBuilder<HumanoidRig>& type);
 
     void Awake() override;
 

@@ -9,6 +9,16 @@
 
 namespace hh {
 
+void LimbIK::Describe(TypeBuilder<LimbIK>& type) {
+    type.Field("limb", &LimbIK::limb)
+        .Field("target", &LimbIK::target)
+        .Field("positionWeight", &LimbIK::positionWeight)
+        .Field("rotationWeight", &LimbIK::rotationWeight)
+        .Field("bone1", &LimbIK::bone1)
+        .Field("bone2", &LimbIK::bone2)
+        .Field("bone3", &LimbIK::bone3);
+}
+
 void LimbIK::OnEnable() {
     if (auto* system = Engine::Get().GetSystem<RigSystem>()) system->Add(*this);
 }

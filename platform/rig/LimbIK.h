@@ -3,6 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/rig/HumanBone.h"
 
 namespace hh {
@@ -22,6 +23,8 @@ public:
     float rotationWeight = 0;
     // Bones used instead of those found by `limb` when all three are set.
     Ref<Transform> bone1, bone2, bone3;
+
+    static void Describe(TypeBuilder<LimbIK>& type);
 
     void OnEnable() override;
     void OnDisable() override;

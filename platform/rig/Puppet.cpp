@@ -1,5 +1,7 @@
 #include "platform/rig/Puppet.h"
 
+#include <algorithm>
+
 #include <btBulletDynamicsCommon.h>
 
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
@@ -8,6 +10,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/rig/HumanoidRig.h"
 #include "platform/rig/PuppetWorld.h"
 #include "platform/rig/RigSystem.h"
@@ -87,6 +91,54 @@ struct Puppet::Body {
     Vector3 animatedLocalPosition{0};
     Quaternion animatedLocalRotation{1, 0, 0, 0};
 };
+
+void Muscle::Describe(RecordBuilder<Muscle>& type) {
+    type.Field("bone", &Muscle::bone)
+        .Field("pinWeight", &Muscle::pinWeight)
+        .Field("muscleWeight", &Muscle::muscleWeight);
+}
+
+void FieldCodec<std::vector<Muscle>>::Read(std::vector<Muscle>& out, const Json& value, FieldReader& reader,
+                                           const std::string& path) {
+    if (!value.is_array()) return detail::Mismatch<std::vector<Muscle>>(value, reader, path);
+    for (size_t i = 0; i < value.size(); ++i) {
+        std::string entryPath = fmt::format("{}[{}]", path, i);
+        const Json& entry = value[i];
+        const Json& bone = entry.is_object() && entry.contains("bone") ? entry["bone"] : Json();
+        auto muscle = out.end();
+        if (auto named = bone.is_string() ? HumanBoneFromName(bone.get<std::string>()) : std::nullopt) {
+            muscle = std::find_if(out.begin(), out.end(), [&](const Muscle& m) { return m.bone == *named; });
+        }
+        if (muscle == out.end()) {
+            std::string names;
+            for (HumanBone muscleBone : MuscleBones)
+                names += fmt::format("{}{}", names.empty() ? "" : ", ", HumanBoneName(muscleBone));
+            reader.Error(entryPath + ".bone", fmt::format("expected the bone of a muscle ({}), got {}", names,
+                                                          DescribeJson(bone)));
+            continue;
+        }
+        // The bone reads as itself; the weights replace the muscle's.
+        FieldCodec<Muscle>::Read(*muscle, entry, reader, entryPath);
+    }
+}
+
+void FieldCodec<std::vector<Muscle>>::Copy(std::vector<Muscle>& to, const std::vector<Muscle>& from,
+                                           const FieldCloner&) {
+    for (size_t i = 0; i < to.size() && i < from.size(); ++i) {
+        to[i].pinWeight = from[i].pinWeight;
+        to[i].muscleWeight = from[i].muscleWeight;
+    }
+}
+
+void Puppet::Describe(TypeBuilder<Puppet>& type) {
+    type.Field("mode", &Puppet::mode)
+        .Field("mappingWeight", &Puppet::mappingWeight)
+        .Field("pinWeight", &Puppet::pinWeight)
+        .Field("muscleWeight", &Puppet::muscleWeight)
+        .Field("pinStrength", &Puppet::pinStrength)
+        .Field("muscleStrength", &Puppet::muscleStrength)
+        .Field("muscles", &Puppet::muscles);
+}
 
 Puppet::Puppet() {
     for (HumanBone bone : MuscleBones) muscles.push_back({bone});
@@ -193,6 +245,9 @@ bool Puppet::Build() {
     }
     appliedMode = PuppetMode::Active;
     inWorld = true;
+    // The character's own colliders (its capsule, its pickup trigger) are no obstacle to its limbs.
+    for (Collider* collider : transform().Root().gameObject().GetComponentsInChildren<Collider>())
+        IgnoreCollisions(*collider, true);
     return true;
 }
 
@@ -422,6 +477,12 @@ void Puppet::IgnoreCollisions(const btCollisionObject& other, bool ignore) {
         body->rigidBody->setIgnoreCollisionCheck(&other, ignore);
         world->RefreshPairs(*body->rigidBody);
     }
+}
+
+void Puppet::IgnoreCollisions(Collider& collider, bool ignore) {
+    PhysicsSystem* physics = PhysicsSystem::Current();
+    btCollisionObject* object = physics ? physics->CollisionObjectOf(collider) : nullptr;
+    if (object) IgnoreCollisions(*object, ignore);
 }
 
 }  // namespace hh

@@ -6,6 +6,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/rig/HumanBone.h"
 
 class btCollisionObject;
@@ -13,10 +14,19 @@ class btRigidBody;
 
 namespace hh {
 
+class Collider;
 class PuppetWorld;
 class Transform;
 
 enum class PuppetMode { Active = 0, Kinematic = 1 };
+
+template <>
+struct EnumNames<PuppetMode> {
+    static constexpr std::pair<const char*, PuppetMode> values[] = {
+        {"Active", PuppetMode::Active},
+        {"Kinematic", PuppetMode::Kinematic},
+    };
+};
 
 // One physical body of the puppet, following one bone of the rig.
 struct Muscle {
@@ -27,6 +37,19 @@ struct Muscle {
     float muscleWeight = 1;
     // The muscle's collider in the physics world (null until the puppet is built).
     btRigidBody* body = nullptr;
+
+    static void Describe(RecordBuilder<Muscle>& type);
+};
+
+// Content sets muscles by bone: `"muscles": [{"bone": "LeftHand", "pinWeight": 0}]` changes the
+// weights of that bone's muscle and leaves the list, its order and the other muscles as they are.
+// A clone copies the weights; its bodies are its own, made when it is built.
+template <>
+struct FieldCodec<std::vector<Muscle>> {
+    static std::string Expected() { return "a list of {\"bone\", \"pinWeight\", \"muscleWeight\"}"; }
+    static void Read(std::vector<Muscle>& out, const Json& value, FieldReader& reader,
+                     const std::string& path);
+    static void Copy(std::vector<Muscle>& to, const std::vector<Muscle>& from, const FieldCloner& cloner);
 };
 
 // A ragdoll of the rig on its object: one Bullet body per muscle (in the order of MuscleBones),
@@ -37,6 +60,8 @@ class Puppet : public Behaviour {
 public:
     Puppet();
     ~Puppet() override;
+
+    static void Describe(TypeBuilder<Puppet>& type);
 
     PuppetMode mode = PuppetMode::Active;
     float mappingWeight = 1;
@@ -54,6 +79,10 @@ public:
     bool IsBuilt() const { return !bodies.empty(); }
     // Switches collisions between every muscle and `other` off (true) or back on.
     void IgnoreCollisions(const btCollisionObject& other, bool ignore);
+    // The same for the physics body a collider belongs to (a carried item, say); nothing while the
+    // collider is not in the physics world or the puppet is not built. The colliders of the
+    // puppet's own hierarchy (the character's capsule) are ignored when the puppet is built.
+    void IgnoreCollisions(Collider& collider, bool ignore);
     // The pose the muscle's body gives its bone.
     Vector3 MuscleBonePosition(int muscle) const;
     Quaternion MuscleBoneRotation(int muscle) const;

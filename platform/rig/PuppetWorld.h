@@ -4,10 +4,6 @@
 
 #include "platform/core/Math.h"
 
-class btBroadphaseInterface;
-class btCollisionDispatcher;
-class btConstraintSolver;
-class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
 class btQuaternion;
 class btRigidBody;
@@ -17,10 +13,12 @@ class btVector3;
 
 namespace hh {
 
-// The Bullet world a puppet's muscles live in, and the one place that knows which world that is.
-// Without a physics service in the engine the puppet owns a small world of its own, stepped by the
-// rig service with the fixed step; this file is where the muscles attach to the shared physics
-// world instead (docs/anim.md, "Muscles and the physics world").
+class PhysicsSystem;
+
+// The Bullet world a puppet's muscles live in, and the one place that knows which world that is:
+// the engine's physics world when the engine has a PhysicsSystem (stepped by it; the collision
+// matrix decides what the muscles meet by the puppet's layer), otherwise a small world of the
+// puppet's own, stepped by the rig service with the fixed step (docs/anim.md).
 class PuppetWorld {
 public:
     PuppetWorld();
@@ -30,6 +28,7 @@ public:
 
     // `layer` is the scene layer of the puppet's object, for the collision matrix of a shared world.
     void AddBody(btRigidBody& body, int layer);
+    // A body may be removed after the physics service is gone (engine teardown): nothing to do then.
     void RemoveBody(btRigidBody& body);
     // The two bodies a joint links never collide with each other.
     void AddJoint(btTypedConstraint& joint);
@@ -40,7 +39,7 @@ public:
     void Step(float deltaTime);
     bool OwnsWorld() const { return owned != nullptr; }
 
-    // Our left-handed world and Bullet's share axes and units: the numbers pass through unchanged.
+    // Our left-handed world and Bullet's share axes and units: the physics folder's conversion.
     static btVector3 ToBullet(const Vector3& v);
     static btQuaternion ToBullet(const Quaternion& q);
     static btTransform ToBullet(const Vector3& position, const Quaternion& rotation);
@@ -49,7 +48,11 @@ public:
 
 private:
     struct Owned;
+    // The world, or null once the shared physics service it belonged to has gone.
+    btDiscreteDynamicsWorld* Live() const;
+
     std::unique_ptr<Owned> owned;
+    PhysicsSystem* shared = nullptr;
     btDiscreteDynamicsWorld* world = nullptr;
 };
 

@@ -1,8 +1,11 @@
 #include "platform/rig/RigSystem.h"
 
+#include <btBulletDynamicsCommon.h>
+
 #include <algorithm>
 
 #include "platform/core/Time.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/rig/LimbIK.h"
 #include "platform/rig/Puppet.h"
 
@@ -30,8 +33,26 @@ void RemoveFrom(std::vector<Ref<T>>& list, T& item) {
 
 }  // namespace
 
+RigSystem::RigSystem() : physics(PhysicsSystem::Current()) {
+    if (!physics) return;
+    // Bullet calls this before each step of the shared world, with the step's length.
+    auto preStep = [](btDynamicsWorld* world, btScalar timeStep) {
+        static_cast<RigSystem*>(world->getWorldUserInfo())->DriveMuscles(timeStep);
+    };
+    physics->World().setInternalTickCallback(preStep, this, true);
+}
+
+RigSystem::~RigSystem() {
+    if (physics && PhysicsSystem::Current() == physics)
+        physics->World().setInternalTickCallback(nullptr, nullptr, true);
+}
+
 void RigSystem::FixedStep() {
-    ForEach(puppets, "StepMuscles", [](Puppet& puppet) { puppet.StepMuscles(Time::fixedDeltaTime); });
+    if (!physics) DriveMuscles(Time::fixedDeltaTime);
+}
+
+void RigSystem::DriveMuscles(float deltaTime) {
+    ForEach(puppets, "StepMuscles", [deltaTime](Puppet& puppet) { puppet.StepMuscles(deltaTime); });
 }
 
 void RigSystem::BeforeUpdate() {

@@ -24,6 +24,14 @@ float Shape(CameraBlend::Style style, float t) {
 
 }  // namespace
 
+void CameraBlend::Describe(RecordBuilder<CameraBlend>& type) {
+    type.Field("style", &CameraBlend::style).Field("time", &CameraBlend::time);
+}
+
+void CameraBrain::Describe(TypeBuilder<CameraBrain>& type) {
+    type.Field("defaultBlend", &CameraBrain::defaultBlend);
+}
+
 void CameraBrain::OnEnable() {
     Registered().emplace_back(this);
 }

@@ -3,6 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/vcam/VirtualCamera.h"
 
 namespace hh {
@@ -14,6 +15,17 @@ struct CameraBlend {
     enum class Style { Cut, EaseInOut, Linear };
     Style style = Style::EaseInOut;
     float time = 2;  // seconds of game time
+
+    static void Describe(RecordBuilder<CameraBlend>& type);
+};
+
+template <>
+struct EnumNames<CameraBlend::Style> {
+    static constexpr std::pair<const char*, CameraBlend::Style> values[] = {
+        {"Cut", CameraBlend::Style::Cut},
+        {"EaseInOut", CameraBlend::Style::EaseInOut},
+        {"Linear", CameraBlend::Style::Linear},
+    };
 };
 
 // Sits on the main camera and gives it the pose and lens of the live virtual camera of highest
@@ -22,6 +34,8 @@ struct CameraBlend {
 class CameraBrain : public Behaviour {
 public:
     CameraBlend defaultBlend;
+
+    static void Describe(TypeBuilder<CameraBrain>& type);
     // Raised when another virtual camera takes over: (incoming, outgoing or null).
     Event<VirtualCamera*, VirtualCamera*> cameraActivatedEvent;
 

@@ -12,6 +12,14 @@ std::vector<Ref<VirtualCamera>>& Registered() {
 }
 }  // namespace
 
+void VirtualCamera::Describe(TypeBuilder<VirtualCamera>& type) {
+    type.Field("priority", &VirtualCamera::priority)
+        .Field("follow", &VirtualCamera::follow)
+        .Field("lookAt", &VirtualCamera::lookAt)
+        .Field("lens", &VirtualCamera::lens)
+        .Field("followOffset", &VirtualCamera::followOffset);
+}
+
 void VirtualCamera::OnEnable() {
     Registered().emplace_back(this);
 }

@@ -5,6 +5,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace hh {
 
@@ -13,6 +14,10 @@ class Transform;
 // The lens a virtual camera gives the main camera.
 struct LensSettings {
     float fieldOfView = 60;  // vertical, degrees
+
+    static void Describe(RecordBuilder<LensSettings>& type) {
+        type.Field("fieldOfView", &LensSettings::fieldOfView);
+    }
 };
 
 // Where a virtual camera puts the main camera this frame.
@@ -33,6 +38,8 @@ public:
     Ref<Transform> lookAt;
     LensSettings lens;
     Vector3 followOffset{0, 0, -10};
+
+    static void Describe(TypeBuilder<VirtualCamera>& type);
 
     void OnEnable() override;
     void OnDisable() override;

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "platform/app/EngineTypes.h"
+#include "platform/content/ProjectSettings.h"
 #include "platform/core/Application.h"
 #include "platform/core/Random.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -20,6 +21,8 @@ void TestWorld::SetUp() {
     log = std::make_unique<LogCapture>();
     Random::InitState(1234);
     PlayerPrefs::Open((dataDir / "prefs.sqlite").string());
+    RegisterEngineTypes();
+    ProjectSettings().Apply();
     engine = std::make_unique<Engine>();
     AddEngineSystems(*engine);
 }

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Event.h"
+#include "platform/input/InputEvent.h"
+#include "platform/input/InputRecording.h"
+#include "platform/input/ScriptedInput.h"
+
+union SDL_Event;
+
+namespace hh {
+
+// Reads the devices into `Input` before each frame's Update: the SDL events the host hands over
+// since the last frame, then the scripted events now due.
+class InputSystem : public EngineSystem {
+public:
+    InputSystem();
+    ~InputSystem() override;
+
+    // Takes one SDL event (keys, mouse, fingers, focus); the host calls it for every event it polls.
+    void HandleEvent(const SDL_Event& event);
+    // Takes every event `source` raises from now on, until this system is destroyed; the source
+    // (the host's list of polled events) must outlive it.
+    void Listen(Event<const SDL_Event&>& source);
+    ScriptedInput& Script() { return script; }
+
+    // Keeps every event read from now on, with the script clock's time of its frame.
+    void StartRecording();
+    // The events kept since StartRecording; recording stops.
+    InputRecording StopRecording();
+
+    void BeforeUpdate() override;
+
+private:
+    int FingerId(int64_t sdlFinger, bool allocate);
+
+    std::vector<InputEvent> pending;
+    ScriptedInput script;
+    std::map<int64_t, int> fingers;
+    Event<const SDL_Event&>* source = nullptr;
+    Event<const SDL_Event&>::Id sourceListener = 0;
+    bool recording = false;
+    InputRecording recorded;
+};
+
+}  // namespace hh

@@ -1,0 +1,109 @@
+#include "platform/input/ScriptedInput.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace hh {
+
+namespace {
+
+InputEvent Finger(InputEvent::Type type, int finger, const Vector2& position) {
+    InputEvent event;
+    event.type = type;
+    event.finger = finger;
+    event.position = position;
+    return event;
+}
+
+InputEvent Mouse(InputEvent::Type type, int button, const Vector2& position) {
+    InputEvent event;
+    event.type = type;
+    event.button = button;
+    event.position = position;
+    return event;
+}
+
+InputEvent KeyEvent(InputEvent::Type type, KeyCode key) {
+    InputEvent event;
+    event.type = type;
+    event.key = key;
+    return event;
+}
+
+}  // namespace
+
+void ScriptedInput::Queue(InputEvent event, float at) {
+    QueueAt(now + std::max(0.0f, at), event);
+}
+
+void ScriptedInput::QueueAt(double time, const InputEvent& event) {
+    auto place = std::upper_bound(queue.begin(), queue.end(), time,
+                                  [](double t, const Timed& timed) { return t < timed.at; });
+    queue.insert(place, {time, event});
+}
+
+void ScriptedInput::Tap(const Vector2& position, float at, float hold, int finger) {
+    FingerDown(finger, position, at);
+    FingerUp(finger, position, at + hold);
+}
+
+void ScriptedInput::Drag(const Vector2& from, const Vector2& to, float duration, float at, int finger,
+                         bool release) {
+    FingerDown(finger, from, at);
+    int steps = std::max(1, static_cast<int>(std::ceil(duration / dragStep - 1e-4f)));
+    for (int i = 1; i <= steps; ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(steps);
+        FingerMove(finger, from + (to - from) * t, at + duration * t);
+    }
+    if (release) FingerUp(finger, to, at + duration);
+}
+
+void ScriptedInput::FingerDown(int finger, const Vector2& position, float at) {
+    Queue(Finger(InputEvent::Type::FingerDown, finger, position), at);
+}
+
+void ScriptedInput::FingerMove(int finger, const Vector2& position, float at) {
+    Queue(Finger(InputEvent::Type::FingerMove, finger, position), at);
+}
+
+void ScriptedInput::FingerUp(int finger, const Vector2& position, float at) {
+    Queue(Finger(InputEvent::Type::FingerUp, finger, position), at);
+}
+
+void ScriptedInput::Click(int button, const Vector2& position, float at, float hold) {
+    Queue(Mouse(InputEvent::Type::MouseDown, button, position), at);
+    Queue(Mouse(InputEvent::Type::MouseUp, button, position), at + hold);
+}
+
+void ScriptedInput::MouseMove(const Vector2& position, float at) {
+    Queue(Mouse(InputEvent::Type::MouseMove, 0, position), at);
+}
+
+void ScriptedInput::Key(KeyCode key, float at, float hold) {
+    KeyDown(key, at);
+    KeyUp(key, at + hold);
+}
+
+void ScriptedInput::KeyDown(KeyCode key, float at) {
+    Queue(KeyEvent(InputEvent::Type::KeyDown, key), at);
+}
+
+void ScriptedInput::KeyUp(KeyCode key, float at) {
+    Queue(KeyEvent(InputEvent::Type::KeyUp, key), at);
+}
+
+void ScriptedInput::Play(const InputRecording& recording) {
+    if (recording.entries.empty()) return;
+    double start = recording.entries.front().time;
+    for (const auto& entry : recording.entries) QueueAt(now + entry.time - start, entry.event);
+}
+
+void ScriptedInput::Advance(float seconds, std::vector<InputEvent>& out) {
+    // A small tolerance keeps events timed on frame boundaries in the frame that starts there.
+    auto due = std::find_if(queue.begin(), queue.end(), [this](const Timed& t) { return t.at > now + 1e-6; });
+    for (auto it = queue.begin(); it != due; ++it) out.push_back(it->event);
+    queue.erase(queue.begin(), due);
+    now += std::max(0.0f, seconds);
+}
+
+}  // namespace hh

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/input/InputEvent.h"
+#include "platform/input/InputRecording.h"
+
+namespace hh {
+
+// Timed input for tests, the bot and replays: events queued at times in seconds from the moment
+// they are queued, on a clock that runs with real (unscaled) frame time. An event is read in the
+// first frame that starts at or after its time (at 0: the next frame), in time order, queue order
+// for ties.
+class ScriptedInput {
+public:
+    // Sampling interval of drags: one move per 60 Hz frame.
+    static constexpr float dragStep = 1.0f / 60.0f;
+
+    void Queue(InputEvent event, float at = 0);
+
+    // A finger pressed at `position` and lifted `hold` seconds later.
+    void Tap(const Vector2& position, float at = 0, float hold = 0, int finger = 0);
+    // A finger pressed at `from`, moved in a straight line to `to` over `duration`, then lifted
+    // unless `release` is false.
+    void Drag(const Vector2& from, const Vector2& to, float duration, float at = 0, int finger = 0,
+              bool release = true);
+    void FingerDown(int finger, const Vector2& position, float at = 0);
+    void FingerMove(int finger, const Vector2& position, float at = 0);
+    void FingerUp(int finger, const Vector2& position, float at = 0);
+
+    // A mouse button clicked at `position`, released `hold` seconds later.
+    void Click(int button, const Vector2& position, float at = 0, float hold = 0);
+    void MouseMove(const Vector2& position, float at = 0);
+
+    // A key pressed and released `hold` seconds later.
+    void Key(KeyCode key, float at = 0, float hold = 0);
+    void KeyDown(KeyCode key, float at = 0);
+    void KeyUp(KeyCode key, float at = 0);
+
+    // Queues a recording again, its first frame next frame, the gaps between frames kept.
+    void Play(const InputRecording& recording);
+
+    // Appends the events due by now to `out`, then advances the clock by this frame's `seconds`.
+    void Advance(float seconds, std::vector<InputEvent>& out);
+    bool Idle() const { return queue.empty(); }
+    void Clear() { queue.clear(); }
+    double Clock() const { return now; }
+
+private:
+    void QueueAt(double time, const InputEvent& event);
+
+    struct Timed {
+        double at;
+        InputEvent event;
+    };
+    std::vector<Timed> queue;
+    double now = 0;
+};
+
+}  // namespace hh

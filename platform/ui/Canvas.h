@@ -1,0 +1,41 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/TypeRegistry.h"
+
+namespace hh {
+
+class RectTransform;
+
+// A screen-space UI root. Its rectangle covers the screen in reference units: the reference
+// resolution is scaled to the screen by matching its width (0), its height (1) or a blend of the
+// two (logarithmic, as 0..1). The canvas places its own transform so that world positions below
+// it are screen pixels. Elements are drawn in hierarchy order (later siblings on top); canvases by
+// `sortingOrder`. A canvas inside another canvas is a plain element of the outer one.
+class Canvas : public Behaviour {
+public:
+    Vector2 referenceResolution{1080, 1920};
+    float matchWidthOrHeight = 0;
+    int sortingOrder = 0;
+
+    static void Describe(TypeBuilder<Canvas>& type);
+    void OnEnable() override;
+    void OnDisable() override;
+
+    RectTransform& rectTransform() const;
+    // Screen pixels per reference unit.
+    float ScaleFactor() const;
+    bool IsRootCanvas() const;
+    // Fits the canvas to the screen and arranges the layout groups below it.
+    void Refresh();
+
+    // The enabled root canvases on active objects, in drawing order.
+    static std::vector<Canvas*> RootCanvases();
+    // Refreshes every root canvas now (the UI does this before routing input and before drawing).
+    static void ForceUpdateCanvases();
+};
+
+}  // namespace hh

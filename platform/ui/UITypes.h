@@ -1,0 +1,9 @@
+#pragma once
+
+namespace hh {
+
+class TypeRegistry;
+
+void RegisterUITypes(TypeRegistry& registry);
+
+}  // namespace hh
