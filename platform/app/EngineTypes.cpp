@@ -1,5 +1,9 @@
 #include "platform/app/EngineTypes.h"
 
+#include "platform/app/HostEvents.h"
+#include "platform/render/GraphicsContext.h"
+#include "platform/render/RenderSystem.h"
+
 #include "platform/anim/AnimSystem.h"
 #include "platform/anim/AnimTypes.h"
 #include "platform/audio/AudioSystem.h"
@@ -13,6 +17,7 @@
 #include "platform/nav/NavTypes.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/rig/RigSystem.h"
 #include "platform/rig/RigTypes.h"
@@ -42,7 +47,7 @@ void RegisterEngineTypes() {
 void AddEngineSystems(Engine& engine) {
     engine.AddSystem<Sdk>();
     engine.AddSystem<PhysicsSystem>();
-    engine.AddSystem<InputSystem>();
+    engine.AddSystem<InputSystem>().Listen(HostEvents::Received());
     engine.AddSystem<MouseEvents>();
     engine.AddSystem<EventSystem>();
     engine.AddSystem<NavSystem>();
@@ -51,8 +56,12 @@ void AddEngineSystems(Engine& engine) {
     engine.AddSystem<TweenSystem>();
     engine.AddSystem<VirtualCameraSystem>();
     engine.AddSystem<AudioSystem>();
-    // The UI draws over everything: it stays after the renderer.
-    engine.AddSystem<UIRenderSystem>();
+    // The UI draws over the scene as the renderer's overlay, so windows and screenshots show it.
+    auto& render = engine.AddSystem<RenderSystem>();
+    auto& ui = engine.AddSystem<UIRenderSystem>();
+    render.AddOverlay(0, [&render, &ui](const OverlayTarget&) {
+        if (const GraphicsContext* context = render.Context()) ui.Draw(*context);
+    });
 }
 
 }  // namespace hh

@@ -3,10 +3,12 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <climits>
 #include <filesystem>
 #include <thread>
 
 #include "platform/app/EngineTypes.h"
+#include "platform/app/HostEvents.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
@@ -14,8 +16,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
-#include "platform/input/InputSystem.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/GraphicsContext.h"
+#include "platform/render/RenderSystem.h"
 
 namespace hh {
 
@@ -37,16 +40,6 @@ void PrintScene(const Scene& scene) {
     }
 }
 
-// Hands every pending SDL event to the input system; closing the window ends the loop.
-void PumpEvents(Engine& engine) {
-    InputSystem* input = engine.GetSystem<InputSystem>();
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT) Application::Quit();
-        if (input) input->HandleEvent(event);
-    }
-}
-
 }  // namespace
 
 int Host::Run(int argc, char** argv, const GameDefinition& game) {
@@ -58,12 +51,20 @@ int Host::Run(int argc, char** argv, const GameDefinition& game) {
     Application::persistentDataPath = options.dataDir;
     PlayerPrefs::Open((std::filesystem::path(options.dataDir) / "prefs.sqlite").string());
 
+    // The context outlives the engine: the render system frees its GPU objects first.
+    std::unique_ptr<GraphicsContext> graphics = OpenGraphics();
     Engine engine;
     AddEngineSystems(engine);
+    if (auto* render = engine.GetSystem<RenderSystem>()) {
+        render->Attach(graphics.get());
+        render->showGizmos = options.gizmos;
+        render->drawOnlyCaptures = options.headless;
+    }
     if (options.mute) engine.GetSystem<AudioSystem>()->SetMuted(true);
     if (game.registerTypes) game.registerTypes();
     engine.SetBuildList(game.buildList ? game.buildList() : std::vector<std::shared_ptr<SceneSource>>{});
     if (game.configure) game.configure(engine, options);
+    CaptureSceneStarts(engine);
     if (!engine.LoadSceneNow(0)) {
         Debug::LogError("The first scene could not be loaded");
         return 1;
@@ -87,17 +88,76 @@ bool Host::PrepareDataFolder() {
     return true;
 }
 
+std::unique_ptr<GraphicsContext> Host::OpenGraphics() {
+    if (!options.headless && GraphicsContext::NoDisplay()) RunHeadlessForLackOfDisplay();
+    GraphicsContext::Settings settings;
+    settings.width = options.width;
+    settings.height = options.height;
+    settings.offscreen = options.headless;
+    auto context = GraphicsContext::Create(settings);
+    if (!context && !options.headless) {
+        Debug::Log("No window could open: running headless");
+        options.headless = true;
+        settings.offscreen = true;
+        context = GraphicsContext::Create(settings);
+    }
+    // SDL itself falls back to its offscreen driver when it finds no window system.
+    if (context && context->IsOffscreen() && !options.headless) RunHeadlessForLackOfDisplay();
+    if (!context) Debug::LogWarning("No OpenGL context: the game runs without drawing");
+    return context;
+}
+
+void Host::RunHeadlessForLackOfDisplay() {
+    options.headless = true;
+    // Nobody can watch: pictures show what the run did.
+    if (options.screenshotEvery == 0) options.screenshotEvery = 60;
+    Debug::Log("No display: running headless, a screenshot every {} frames to {}", options.screenshotEvery,
+               options.outDir);
+}
+
+void Host::CaptureSceneStarts(Engine& engine) {
+    auto* render = engine.GetSystem<RenderSystem>();
+    if (!render || options.screenshotEvery <= 0) return;
+    std::filesystem::path shots(options.outDir);
+    engine.SceneLoaded().AddListener([this, render, shots, loads = 0](Scene& scene) mutable {
+        render->RequestCapture((shots / fmt::format("scene-{:02}-{}.png", ++loads, scene.name)).string(),
+                               options.screenshotScale);
+    });
+}
+
+bool Host::PumpEvents() {
+    SDL_Event event;
+    bool open = true;
+    while (SDL_WasInit(SDL_INIT_VIDEO) && SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) open = false;
+        HostEvents::Received().Invoke(event);
+    }
+    return open;
+}
+
 void Host::Loop(Engine& engine) {
     using Clock = std::chrono::steady_clock;
-    // Without a frame count the game runs a few seconds; headless frames are a steady 1/60 s.
-    long long frames = options.frames >= 0 ? options.frames : 300;
+    // Without a frame count a window runs until it closes and headless runs a few seconds;
+    // headless frames are a steady 1/60 s.
+    long long frames = options.frames >= 0 ? options.frames : options.headless ? 300 : LLONG_MAX;
     const float headlessDelta = 1.0f / 60.0f;
     auto last = Clock::now();
-    for (long long frame = 0; frame < frames && !Application::quitRequested; ++frame) {
+    auto* render = engine.GetSystem<RenderSystem>();
+    std::filesystem::path shots(options.outDir);
+    int appliedVSync = -1;
+    for (long long frame = 1; frame <= frames && !Application::quitRequested; ++frame) {
+        if (!PumpEvents()) break;
+        if (!options.headless && Application::vSyncCount != appliedVSync) {
+            appliedVSync = Application::vSyncCount;
+            SDL_GL_SetSwapInterval(appliedVSync > 0 ? 1 : 0);
+        }
+        if (render && options.screenshotEvery > 0 && frame % options.screenshotEvery == 0) {
+            render->RequestCapture((shots / fmt::format("frame-{:06}.png", frame)).string(),
+                                   options.screenshotScale);
+        }
         auto now = Clock::now();
         float real = std::chrono::duration<float>(now - last).count();
         last = now;
-        PumpEvents(engine);
         engine.Tick(options.headless ? headlessDelta : real);
         if (!options.headless && Application::targetFrameRate > 0) {
             auto budget =

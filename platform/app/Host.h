@@ -10,6 +10,7 @@
 namespace hh {
 
 class Engine;
+class GraphicsContext;
 
 // What the game hands the host: its types, its scenes and any set-up of the running engine.
 struct GameDefinition {
@@ -25,7 +26,14 @@ public:
 
 private:
     bool PrepareDataFolder();
+    // The window, or an offscreen surface when headless or when no window opens; null without GL.
+    std::unique_ptr<GraphicsContext> OpenGraphics();
+    void RunHeadlessForLackOfDisplay();
+    // With screenshots on, the first frame of every loaded scene is captured too.
+    void CaptureSceneStarts(Engine& engine);
     void Loop(Engine& engine);
+    // Polls SDL's events; false once the window asks to close.
+    bool PumpEvents();
 
     HostOptions options;
 };

@@ -15,6 +15,8 @@ std::optional<int> HostOptions::Parse(int argc, char** argv) {
     app.add_option("--data", dataDir, "Folder of the preference store, the events file and screenshots");
     app.add_option("--screenshot-every", screenshotEvery, "Write a screenshot every N frames")
         ->check(CLI::NonNegativeNumber);
+    app.add_option("--screenshot-scale", screenshotScale, "Screenshots at this multiple of the screen size")
+        ->check(CLI::Range(1, 8));
     app.add_option("--out", outDir, "Folder of the screenshots (default: the data folder)");
     auto* seedOption = app.add_option("--seed", seedValue, "Seed of the random numbers");
     app.add_option("--size", size, "Window size, WxH")->check([](const std::string& value) {
@@ -24,6 +26,7 @@ std::optional<int> HostOptions::Parse(int argc, char** argv) {
                    : std::string("expected WxH");
     });
     app.add_flag("--mute", mute, "No sound");
+    app.add_flag("--gizmos", gizmos, "Show the components' debug drawing");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

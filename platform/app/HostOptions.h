@@ -13,11 +13,13 @@ struct HostOptions {
     int level = 0;  // 0: the stored progress decides
     std::string dataDir;
     int screenshotEvery = 0;
+    int screenshotScale = 1;  // screenshots at this multiple of the screen size
     std::string outDir;
     std::optional<unsigned long long> seed;
     int width = 540;
     int height = 960;
     bool mute = false;
+    bool gizmos = false;  // debug drawing of the components' gizmos
 
     // Parses argv; on --help or an error prints and returns the exit code to use.
     std::optional<int> Parse(int argc, char** argv);

@@ -6,6 +6,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/render/Screen.h"
 
 namespace hh {
@@ -15,7 +16,19 @@ std::vector<Ref<Camera>>& Registered() {
     static std::vector<Ref<Camera>> cameras;
     return cameras;
 }
+Ref<Camera>& Rendering() {
+    static Ref<Camera> camera;
+    return camera;
+}
 }  // namespace
+
+void Camera::Describe(TypeBuilder<Camera>& type) {
+    type.Field("fieldOfView", &Camera::fieldOfView)
+        .Field("nearClipPlane", &Camera::nearClipPlane)
+        .Field("farClipPlane", &Camera::farClipPlane)
+        .Field("backgroundColor", &Camera::backgroundColor)
+        .Field("depth", &Camera::depth);
+}
 
 void Camera::OnEnable() {
     Registered().emplace_back(this);
@@ -31,8 +44,13 @@ std::vector<Camera*> Camera::AllCameras() {
     for (const auto& camera : Registered()) {
         if (camera) cameras.push_back(camera.Get());
     }
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    // By depth; equal depths in the order the cameras were enabled.
+    std::vector<std::pair<Camera*, size_t>> ordered;
+    for (Camera* camera : cameras) ordered.emplace_back(camera, ordered.size());
+    std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
+        return a.first->depth != b.first->depth ? a.first->depth < b.first->depth : a.second < b.second;
+    });
+    for (size_t i = 0; i < ordered.size(); ++i) cameras[i] = ordered[i].first;
     return cameras;
 }
 
@@ -41,6 +59,14 @@ Camera* Camera::Main() {
         if (camera && camera->CompareTag("MainCamera") && camera->IsActiveAndEnabled()) return camera.Get();
     }
     return nullptr;
+}
+
+Camera* Camera::Current() {
+    return Rendering().Get();
+}
+
+void Camera::SetCurrent(Camera* camera) {
+    Rendering() = camera;
 }
 
 float Camera::Aspect() const {

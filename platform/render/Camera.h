@@ -7,6 +7,9 @@
 
 namespace hh {
 
+template <class T>
+class TypeBuilder;
+
 // A perspective camera looking along its +Z. The main camera is the first enabled camera tagged
 // "MainCamera".
 class Camera : public Behaviour {
@@ -20,8 +23,15 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    static void Describe(TypeBuilder<Camera>& type);
+
     static Camera* Main();
     static std::vector<Camera*> AllCameras();
+    // The camera whose immediate drawing (OnRenderObject, gizmos) is running, else null. A
+    // component that draws only after its own camera compares it with that camera.
+    static Camera* Current();
+    // Set by the render system around each camera's immediate drawing.
+    static void SetCurrent(Camera* camera);
 
     float Aspect() const;
     Matrix4 ViewMatrix() const;

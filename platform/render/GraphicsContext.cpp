@@ -13,14 +13,29 @@ namespace hh {
 bool GraphicsContext::NoDisplay() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (driver && std::string(driver) == "offscreen") return true;
-    return !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
+    auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    return !set("DISPLAY") && !set("WAYLAND_DISPLAY");
 }
 
 std::unique_ptr<GraphicsContext> GraphicsContext::Create(const Settings& settings) {
-    if (settings.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (settings.offscreen) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        // A window system that could not open a window gives way to the offscreen driver.
+        const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
+        if (driver && std::string(driver) != "offscreen") SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Debug::LogError("Video could not start: {}", SDL_GetError());
         return nullptr;
+    }
+    // The GL driver stays loaded for the whole run: unloading and reloading it with every
+    // context costs time and loses the driver's own allocations.
+    static std::string loadedFor;
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && loadedFor != driver) {
+        if (SDL_GL_LoadLibrary(nullptr) == 0) loadedFor = driver;
     }
     bool es = settings.api == Api::OpenGLES30;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
@@ -32,8 +47,12 @@ std::unique_ptr<GraphicsContext> GraphicsContext::Create(const Settings& setting
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
 
     std::unique_ptr<GraphicsContext> made(new GraphicsContext(settings));
+    // Without a window system SDL picks its offscreen driver even for a window.
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::string(driver) == "offscreen") {
+        made->settings.offscreen = true;
+    }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
-    flags |= settings.offscreen || !settings.visible ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    flags |= made->settings.offscreen || !settings.visible ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     made->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     settings.width, settings.height, flags);
     if (!made->window) {
@@ -50,7 +69,7 @@ std::unique_ptr<GraphicsContext> GraphicsContext::Create(const Settings& setting
     made->RefreshSize();
     Debug::Log("Graphics: {} on {} ({}x{}{})", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
                reinterpret_cast<const char*>(glGetString(GL_RENDERER)), Screen::width, Screen::height,
-               settings.offscreen ? ", offscreen" : "");
+               made->settings.offscreen ? ", offscreen" : "");
     return made;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Random.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Screen.h"
 
 namespace hh::test {
 
@@ -16,6 +17,8 @@ void TestWorld::SetUp() {
     dataDir = std::filesystem::temp_directory_path() / ("homeheist-test-" + std::to_string(seed()));
     std::filesystem::create_directories(dataDir);
     Application::Reset();
+    Screen::width = 540;  // a render test may have left its own size
+    Screen::height = 960;
     Application::persistentDataPath = dataDir.string();
     Debug::SetConsoleEnabled(std::getenv("HH_TEST_LOG") != nullptr);
     log = std::make_unique<LogCapture>();

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/core/FieldCodec.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+
+namespace hh {
+
+// The asset store's loader for materials (content/materials/*.json): "name", "color",
+// "emission", "transparent", "unlit", "doubleSided". A bad value is one error line and keeps its
+// default; a file that is not an object is a missing asset.
+std::shared_ptr<Asset> LoadMaterial(const std::string& contentPath, std::string& why);
+
+// A material field holds the shared material of its path: changing it changes every renderer
+// that uses it (GetMaterials() gives a renderer copies of its own). Clones share it too.
+template <>
+struct FieldCodec<std::shared_ptr<Material>> : detail::PlainCopy<std::shared_ptr<Material>> {
+    static std::string Expected() { return "a material path, or null"; }
+    static void Read(std::shared_ptr<Material>& out, const Json& value, FieldReader& reader,
+                     const std::string& path);
+};
+
+// A mesh field names a primitive shape ("Cube", "Sphere"...); clones share the mesh.
+template <>
+struct FieldCodec<std::shared_ptr<Mesh>> : detail::PlainCopy<std::shared_ptr<Mesh>> {
+    static std::string Expected() {
+        return "a primitive shape name (Cube, Sphere, Capsule, Cylinder, Plane, Quad, Cone), or null";
+    }
+    static void Read(std::shared_ptr<Mesh>& out, const Json& value, FieldReader& reader,
+                     const std::string& path);
+};
+
+}  // namespace hh

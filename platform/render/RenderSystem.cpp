@@ -1,0 +1,154 @@
+#include "platform/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Gizmos.h"
+#include "platform/render/GraphicsContext.h"
+#include "platform/render/Light.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
+
+namespace hh {
+
+namespace {
+
+LightSetup CurrentLight() {
+    LightSetup setup;
+    setup.ambient = RenderSettings::ambientLight;
+    setup.shadowDistance = RenderSettings::shadowDistance;
+    if (Light* light = Light::Main()) {
+        setup.direction = light->transform().Forward();
+        setup.color = light->color;
+        setup.intensity = light->intensity;
+        setup.shadows = light->shadows;
+        setup.shadowStrength = light->shadowStrength;
+    } else {
+        setup.direction = RenderSettings::defaultLightDirection;
+    }
+    return setup;
+}
+
+std::vector<Camera*> ActiveCameras() {
+    std::vector<Camera*> cameras = Camera::AllCameras();
+    std::erase_if(cameras, [](Camera* camera) { return !camera->IsActiveAndEnabled(); });
+    return cameras;
+}
+
+}  // namespace
+
+RenderSystem::RenderSystem() = default;
+
+RenderSystem::~RenderSystem() {
+    Attach(nullptr);
+}
+
+void RenderSystem::Attach(GraphicsContext* newContext) {
+    renderer.reset();
+    context = newContext;
+    if (!context) return;
+    renderer = std::make_unique<ForwardRenderer>(*context);
+    if (renderer->IsReady()) return;
+    Debug::LogError("Render: the shaders did not build; drawing nothing");
+    renderer.reset();
+    context = nullptr;
+}
+
+int RenderSystem::AddOverlay(int order, OverlayPass pass) {
+    int id = nextOverlayId++;
+    Overlay overlay{id, order, std::move(pass)};
+    auto after = std::upper_bound(overlays.begin(), overlays.end(), order,
+                                  [](int value, const Overlay& o) { return value < o.order; });
+    overlays.insert(after, std::move(overlay));
+    return id;
+}
+
+void RenderSystem::RemoveOverlay(int id) {
+    std::erase_if(overlays, [id](const Overlay& o) { return o.id == id; });
+}
+
+void RenderSystem::RequestCapture(std::string path, int superSize) {
+    captures.push_back({std::move(path), std::clamp(superSize, 1, 8)});
+}
+
+void RenderSystem::RunImmediate(Camera& camera) {
+    GL::Reset();
+    Camera::SetCurrent(&camera);
+    Engine::Get().ForEachInPhase(PhaseRenderObject, [](Behaviour& behaviour) {
+        Engine::Guard(&behaviour, "OnRenderObject", [&behaviour] { behaviour.OnRenderObject(); });
+    });
+    if (showGizmos) {
+        GL::SetMaterial(nullptr);
+        Gizmos::Reset();
+        Engine::Get().ForEachObject(
+            [](GameObject& object) {
+                for (const auto& component : object.Components()) {
+                    auto* behaviour = dynamic_cast<Behaviour*>(component.get());
+                    if (!behaviour || !behaviour->IsAlive() || !behaviour->IsActiveAndEnabled()) continue;
+                    Engine::Guard(behaviour, "OnDrawGizmos", [behaviour] { behaviour->OnDrawGizmos(); });
+                }
+            },
+            false);
+    }
+    Camera::SetCurrent(nullptr);
+    lastImmediate = GL::Take();
+}
+
+void RenderSystem::Render() {
+    if (!renderer || (drawOnlyCaptures && captures.empty())) {
+        for (Camera* camera : ActiveCameras()) RunImmediate(*camera);
+        for (const Capture& capture : captures) {
+            Debug::LogWarning("Screenshot {} skipped: there is no graphics context", capture.path);
+        }
+        captures.clear();
+        return;
+    }
+    context->RefreshSize();
+    RenderWithGpu(captures.empty() ? 1 : captures.front().superSize);
+    if (!captures.empty()) {
+        Capture capture = captures.front();
+        captures.erase(captures.begin());
+        if (ReadFrame().WritePng(capture.path)) Debug::Log("Screenshot {}", capture.path);
+    }
+    if (!context->IsOffscreen()) {
+        renderer->Present(Screen::width, Screen::height);
+        context->Present();
+    }
+}
+
+void RenderSystem::RenderWithGpu(int scale) {
+    stats = {};
+    std::vector<Camera*> cameras = ActiveCameras();
+    Color background = cameras.empty() ? Color::Black() : cameras.front()->backgroundColor;
+    int width = Screen::width * scale, height = Screen::height * scale;
+    renderer->BeginFrame(width, height, background);
+    LightSetup light = CurrentLight();
+    std::vector<DrawItem> items;
+    bool first = true;
+    for (Camera* camera : cameras) {
+        items.clear();
+        for (Renderer* r : Renderer::All()) {
+            Engine::Guard(r, "Render", [&] { r->CollectDraws(*camera, items); });
+        }
+        renderer->RenderCamera(*camera, items, light, first, camera->backgroundColor, stats);
+        first = false;
+        RunImmediate(*camera);
+        renderer->DrawImmediate(lastImmediate, stats);
+    }
+    renderer->BeginOverlay();
+    OverlayTarget target{width, height, static_cast<float>(scale)};
+    std::vector<Overlay> passes = overlays;
+    for (const Overlay& overlay : passes) {
+        Engine::Guard(nullptr, "Overlay", [&] { overlay.pass(target); });
+    }
+    renderer->EndFrame();
+}
+
+Image RenderSystem::ReadFrame() const {
+    return renderer ? renderer->ReadPixels() : Image{};
+}
+
+}  // namespace hh

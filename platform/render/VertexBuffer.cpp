@@ -1,0 +1,76 @@
+#include "platform/render/VertexBuffer.h"
+
+#include <epoxy/gl.h>
+
+namespace hh {
+
+namespace {
+GLenum ToGL(VertexBuffer::Primitive primitive) {
+    switch (primitive) {
+        case VertexBuffer::Primitive::Triangles:
+            return GL_TRIANGLES;
+        case VertexBuffer::Primitive::TriangleStrip:
+            return GL_TRIANGLE_STRIP;
+        case VertexBuffer::Primitive::TriangleFan:
+            return GL_TRIANGLE_FAN;
+        case VertexBuffer::Primitive::Lines:
+            return GL_LINES;
+        case VertexBuffer::Primitive::LineStrip:
+            return GL_LINE_STRIP;
+    }
+    return GL_TRIANGLES;
+}
+}  // namespace
+
+VertexBuffer::VertexBuffer(std::vector<VertexAttribute> layout, size_t vertexStride) : stride(vertexStride) {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    for (const VertexAttribute& attribute : layout) {
+        glEnableVertexAttribArray(attribute.location);
+        glVertexAttribPointer(attribute.location, attribute.components,
+                              attribute.normalizedBytes ? GL_UNSIGNED_BYTE : GL_FLOAT,
+                              attribute.normalizedBytes ? GL_TRUE : GL_FALSE, static_cast<GLsizei>(stride),
+                              reinterpret_cast<const void*>(attribute.offset));
+    }
+    glBindVertexArray(0);
+}
+
+VertexBuffer::~VertexBuffer() {
+    glDeleteVertexArrays(1, &vao);
+    glDeleteBuffers(1, &vbo);
+    if (ebo) glDeleteBuffers(1, &ebo);
+}
+
+void VertexBuffer::SetVertices(const void* data, size_t count) {
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * stride), data, GL_DYNAMIC_DRAW);
+    vertexCount = static_cast<int>(count);
+}
+
+void VertexBuffer::SetIndices(const std::vector<uint32_t>& indices) {
+    glBindVertexArray(vao);
+    if (!ebo) glGenBuffers(1, &ebo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                 indices.data(), GL_DYNAMIC_DRAW);
+    glBindVertexArray(0);
+    indexCount = static_cast<int>(indices.size());
+}
+
+void VertexBuffer::Draw(Primitive primitive, int first, int count) const {
+    int total = ebo ? indexCount : vertexCount;
+    if (count < 0) count = total - first;
+    if (count <= 0 || first < 0 || first + count > total) return;
+    glBindVertexArray(vao);
+    if (ebo) {
+        glDrawElements(ToGL(primitive), count, GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<size_t>(first) * sizeof(uint32_t)));
+    } else {
+        glDrawArrays(ToGL(primitive), first, count);
+    }
+    glBindVertexArray(0);
+}
+
+}  // namespace hh

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <filesystem>
+#include <random>
+
+#include "platform/app/Host.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace hh::test {
+namespace {
+
+// A red cube filling the middle of the view.
+void RedCubeScene() {
+    GameObject* camera = GameObject::Create("Main Camera");
+    camera->tag = "MainCamera";
+    camera->transform().SetPosition({0, 0, -3});
+    camera->AddComponent<Camera>()->backgroundColor = Color::Black();
+    auto* cube = GameObject::Create("Cube")->AddComponent<MeshRenderer>();
+    cube->mesh = Mesh::Primitive(PrimitiveType::Cube);
+    cube->materials = {Material::Create(Color::Red())};
+}
+
+TEST(HostTest, HeadlessRunWritesNumberedScreenshotsAndEachSceneStartAtTheAskedScale) {
+    std::random_device seed;
+    auto folder = std::filesystem::temp_directory_path() / ("homeheist-host-" + std::to_string(seed()));
+    std::string data = folder.string(), out = (folder / "shots").string();
+    std::vector<std::string> args = {"homeheist",
+                                     "--headless",
+                                     "--frames",
+                                     "5",
+                                     "--screenshot-every",
+                                     "2",
+                                     "--screenshot-scale",
+                                     "2",
+                                     "--size",
+                                     "60x100",
+                                     "--data",
+                                     data,
+                                     "--out",
+                                     out};
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    GameDefinition game;
+    game.buildList = [] {
+        return std::vector<std::shared_ptr<SceneSource>>{std::make_shared<CodeScene>("Cube", RedCubeScene)};
+    };
+    LogCapture log;
+    Host host;
+    ASSERT_EQ(host.Run(static_cast<int>(argv.size()), argv.data(), game), 0);
+
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator(out))
+        written.push_back(entry.path().filename());
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written,
+              (std::vector<std::string>{"frame-000002.png", "frame-000004.png", "scene-01-Cube.png"}));
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels =
+        stbi_load((folder / "shots" / "frame-000004.png").c_str(), &width, &height, &channels, 4);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(width, 120);
+    EXPECT_EQ(height, 200);
+    const unsigned char* middle = pixels + (100 * 120 + 60) * 4;
+    EXPECT_GT(middle[0], 100);
+    EXPECT_LT(middle[1], 30);
+    stbi_image_free(pixels);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+}  // namespace
+}  // namespace hh::test
