@@ -5,10 +5,12 @@
 #include "heist/HeistTypes.h"
 #include "platform/app/EngineTypes.h"
 #include "platform/core/TypeRegistry.h"
+#include "player/PlayerTypes.h"
 
 void RegisterGameTypes() {
     hh::RegisterEngineTypes();
     RegisterFrameworkTypes(hh::TypeRegistry::Global());
     RegisterAnalyticsTypes(hh::TypeRegistry::Global());
     RegisterHeistTypes(hh::TypeRegistry::Global());
+    RegisterPlayerTypes(hh::TypeRegistry::Global());
 }
