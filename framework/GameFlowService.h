@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/core/TypeRegistry.h"
 
 class GameEvents;
 class RoundCollectables;
@@ -15,6 +16,8 @@ public:
     hh::Ref<GameEvents> gameEvents;
     hh::Ref<RoundCollectables> roundCollectables;
     hh::Ref<LayersMaskHandler> layersMaskHandler;
+
+    static void Describe(hh::TypeBuilder<GameFlowService>& type);
 
     void Awake() override;
 };
