@@ -24,7 +24,6 @@
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
-#include "platform/ui/UIRenderSystem.h"
 #include "tests/support/TestWorld.h"
 
 namespace hh::test {
@@ -57,7 +56,7 @@ protected:
         ProjectSettings().Apply();
     }
 
-    // Draws offscreen, the UI over the scene, when a GL context can be had.
+    // Draws offscreen when a GL context can be had.
     void StartGpu() {
         GraphicsContext::Settings settings;
         settings.width = Screen::width;
@@ -67,8 +66,6 @@ protected:
         if (!context) return;
         engine->GetSystem<RenderSystem>()->Attach(context.get());
         engine->GetSystem<RenderSystem>()->drawOnlyCaptures = true;
-        engine->GetSystem<RenderSystem>()->AddOverlay(
-            0, [this](const OverlayTarget&) { engine->GetSystem<UIRenderSystem>()->Draw(*context); });
     }
     // A picture of the next frame, kept in HH_SHOTS_DIR when it is set.
     void Screenshot(const std::string& name) {
