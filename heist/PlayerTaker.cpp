@@ -38,11 +38,13 @@ void PlayerTaker::Start() {
     if (pickupTimerDisc) pickupTimerDisc->color = {1, 1, 1, 0};
 }
 
+void PlayerTaker::OnDrawGizmos() {
+    if (!item) return;
+    hh::Gizmos::color = hh::Color::White();
+    hh::Gizmos::DrawLine(transform().Position(), item->transform().Position());
+}
+
 void PlayerTaker::Update() {
-    if (item) {
-        hh::Gizmos::color = hh::Color::White();
-        hh::Gizmos::DrawLine(transform().Position(), item->transform().Position());
-    }
     int button = clickOnRelease ? 1 : 0;
     if (hh::Input::GetMouseButtonUp(button) && pickedUp && item) item->Release();
 }

@@ -26,6 +26,8 @@ public:
     void Start() override;
     // Each frame: a release of the release button lets the held item go.
     void Update() override;
+    // A line to the item, among the debug drawings.
+    void OnDrawGizmos() override;
 
     void StartPickupTimer(Item& target);
     void StopPickupTimer();
