@@ -4,20 +4,26 @@
 #include "platform/core/Event.h"
 #include "platform/core/TypeRegistry.h"
 
-// The round's events; the end of a round is reported and, when won, stored, once per scene.
+// The round's events; reports the end of a round and stores the level on a win, once per scene.
 class GameEvents : public hh::Behaviour {
 public:
     hh::Event<> OnGameStarted;
     hh::Event<> OnPlayerWon;
     hh::Event<> OnPlayerLost;
 
-    static void Describe(hh::TypeBuilder<GameEvents>& type);
-
-    void StartRound() { OnGameStarted.Invoke(); }
-    void Initialize() { OnGameStarted.Invoke(); }
+    // Raises OnGameStarted.
+    void StartRound();
+    // The same as StartRound.
+    void Initialize();
+    // The first call reports the stage, raises OnPlayerWon or OnPlayerLost and, on a win, stores
+    // the level; later calls do nothing.
     void EndRound(bool win);
-    void End() { EndRound(true); }
-    void lose() { EndRound(false); }
+    // EndRound(true), for content bindings.
+    void End();
+    // EndRound(false), for content bindings.
+    void lose();
+
+    static void Describe(hh::TypeBuilder<GameEvents>& type);
 
 private:
     bool _roundIsOver = false;

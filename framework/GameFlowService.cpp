@@ -3,12 +3,14 @@
 #include "framework/GameEvents.h"
 #include "framework/InstanceSlot.h"
 #include "framework/LayersMaskHandler.h"
-
-void GameFlowService::Describe(hh::TypeBuilder<GameFlowService>& type) {
-    type.Field("gameEvents", &GameFlowService::gameEvents)
-        .Field("layersMaskHandler", &GameFlowService::layersMaskHandler);
-}
+#include "framework/RoundCollectables.h"
 
 void GameFlowService::Awake() {
     RegisterInstance(Instance, *this);
+}
+
+void GameFlowService::Describe(hh::TypeBuilder<GameFlowService>& type) {
+    type.Field("gameEvents", &GameFlowService::gameEvents)
+        .Field("roundCollectables", &GameFlowService::roundCollectables)
+        .Field("layersMaskHandler", &GameFlowService::layersMaskHandler);
 }

@@ -17,7 +17,7 @@ public:
     hh::Ref<RoundCollectables> roundCollectables;
     hh::Ref<LayersMaskHandler> layersMaskHandler;
 
-    static void Describe(hh::TypeBuilder<GameFlowService>& type);
-
     void Awake() override;
+
+    static void Describe(hh::TypeBuilder<GameFlowService>& type);
 };

@@ -3,13 +3,11 @@
 #include "framework/BrovintelLogs.h"
 #include "framework/GameEvents.h"
 #include "framework/GameFlowService.h"
+#include "framework/UIService.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-
-void GameplayManager::Describe(hh::TypeBuilder<GameplayManager>& type) {
-    type.Method("StartGame", &GameplayManager::StartGame);
-}
+#include "ui/UiManager.h"
 
 void GameplayManager::Start() {
     hh::Application::targetFrameRate = 60;
@@ -18,11 +16,12 @@ void GameplayManager::Start() {
 
 void GameplayManager::StartGame() {
     gameStarted = true;
-    if (!GameFlowService::Instance) {
-        TarvuUtility::BrovintelLogs::GameFlowMissing();
-    } else {
+    if (GameFlowService::Instance) {
         GameFlowService::Instance->gameEvents->StartRound();
+    } else {
+        TarvuUtility::BrovintelLogs::GameFlowMissing();
     }
+    UIService::Instance->uiManager->ChangeToPanel(UiManager::PanelScreen::Hud);
     hh::Debug::Log("Game Started!");
 }
 
@@ -31,4 +30,10 @@ void GameplayManager::EndGame(bool win) {
     hh::Debug::Log("End Game [win:{0}]", win ? "True" : "False");
     gameIsOver = true;
     GameFlowService::Instance->gameEvents->EndRound(win);
+}
+
+void GameplayManager::Describe(hh::TypeBuilder<GameplayManager>& type) {
+    type.Field("gameStarted", &GameplayManager::gameStarted)
+        .Field("gameIsOver", &GameplayManager::gameIsOver)
+        .Method("StartGame", &GameplayManager::StartGame);
 }

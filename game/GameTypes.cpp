@@ -6,10 +6,12 @@
 #include "platform/app/EngineTypes.h"
 #include "platform/core/TypeRegistry.h"
 #include "player/PlayerTypes.h"
+#include "ui/UiTypes.h"
 
 void RegisterGameTypes() {
     hh::RegisterEngineTypes();
     RegisterFrameworkTypes(hh::TypeRegistry::Global());
+    RegisterUiTypes(hh::TypeRegistry::Global());
     RegisterAnalyticsTypes(hh::TypeRegistry::Global());
     RegisterHeistTypes(hh::TypeRegistry::Global());
     RegisterPlayerTypes(hh::TypeRegistry::Global());

@@ -26,6 +26,10 @@ public:
     void Update() override;
     void OnDisable() override;
 
+    // The record that serves, or null while none has registered; unlike Instance() it makes none.
+    // The joystick sits in the heads-up display, which is hidden until the round starts.
+    static JoystickData* Serving() { return _instance.Get(); }
+
     // The deflection in world axes: (x, 0, y).
     hh::Vector3 GetMoveDirection() const { return {direction.x, 0, direction.y}; }
 };

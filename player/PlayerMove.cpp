@@ -27,7 +27,10 @@ void PlayerMove::Describe(hh::TypeBuilder<PlayerMove>& type) {
 
 void PlayerMove::FixedUpdate() {
     PlayerData& data = *Player::Instance().data;
-    data.moveDirection = JoystickData::Instance().GetMoveDirection();
+    // Before the joystick's record registers there is no deflection; a record made on demand
+    // would find no widget and turn the real one into a duplicate.
+    JoystickData* joystick = JoystickData::Serving();
+    data.moveDirection = joystick ? joystick->GetMoveDirection() : hh::Vector3(0);
     moveForce = data.moveDirection * data.speedMultiplier * hh::Time::deltaTime;
     hh::Rigidbody& rb = *data.rb;
     rb.SetVelocity({moveForce.x, rb.Velocity().y, moveForce.z});
@@ -48,7 +51,8 @@ void PlayerMove::Update() {
 
 float PlayerMove::GetSpeedLerpValue() const {
     float low = heavyItemSpeed * 0.1f, high = normalspeed;
-    float value = Player::Instance().data->walkSpeed * JoystickData::Instance().strength;
+    JoystickData* joystick = JoystickData::Serving();
+    float value = Player::Instance().data->walkSpeed * (joystick ? joystick->strength : 0);
     if (low == high) return 0;
     return hh::math::Clamp01((value - low) / (high - low));
 }

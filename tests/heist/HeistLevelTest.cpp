@@ -34,7 +34,7 @@ namespace {
 // lifting the finger is the release button.
 class HeistLevelTest : public TestWorld {
 protected:
-    static constexpr float radius = 75;  // the joystick ring's radius in pixels on a 540 x 960 screen
+    static constexpr float radius = 82.5f;  // the joystick ring's radius in pixels on a 540 x 960 screen
 
     void SetUp() override {
         Screen::width = 540;
@@ -121,6 +121,9 @@ protected:
 TEST_F(HeistLevelTest, TheFirstLevelIsWonByCarryingEveryItemToItsTarget) {
     EXPECT_TRUE(log->Errors().empty()) << log->Errors().front();
     Screenshot("01-start");
+    Script().Tap({270, 760});  // a press on the start panel starts the round and shows the joystick
+    StepFrames(3);
+    ASSERT_TRUE(GameplayManager::Instance().gameStarted);
     struct Trip {
         const char* item;
         const char* target;
@@ -163,7 +166,7 @@ TEST_F(HeistLevelTest, TheFirstLevelIsWonByCarryingEveryItemToItsTarget) {
     EXPECT_TRUE(GameplayManager::Instance().gameIsOver);
     EXPECT_EQ(SaveData::Instance().GetLevel(), 1);
     EXPECT_TRUE(log->Contains("End Game [win:True]"));
-    StepSeconds(0.5f);
+    StepSeconds(4);  // the win panel grows in after three seconds
     Screenshot("90-win");
     EXPECT_TRUE(log->Errors().empty()) << log->Errors().front();
 }

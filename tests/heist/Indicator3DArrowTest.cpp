@@ -115,7 +115,7 @@ TEST_F(IndicatorPointerTest, ThePointerShowsOnTheEdgeOnlyWhileTheShownArrowIsOut
     Vector3 untouched = pointer->transform().Position();
     EXPECT_TRUE(GraphicShown());  // nothing happens before the game starts
 
-    GameplayManager::Instance().StartGame();
+    GameplayManager::Instance().gameStarted = true;
     StepSeconds(0.1f);
     EXPECT_TRUE(GraphicShown());
     EXPECT_NE(pointer->transform().Position(), untouched);

@@ -5,6 +5,7 @@
 #include "framework/FxService.h"
 #include "heist/PlayerTaker.h"
 #include "platform/anim/Animator.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody.h"
@@ -154,6 +155,27 @@ TEST_F(PlayerMoveTest, JoystickInputUsesWorldAxesForAnUnturnedCameraAndFlatCamer
         }
         EXPECT_NEAR(input->GetJoyStickMagnitude(), glm::length(k.expected), 1e-4f);
     }
+}
+
+class PlayerMoveBeforeTheJoystickTest : public HeistWorld {};
+
+// The joystick lives in the heads-up display, hidden until the round starts: until its record
+// registers the character stands, and no record is made on demand in its place.
+TEST_F(PlayerMoveBeforeTheJoystickTest, TheCharacterStandsUntilTheJoysticksRecordRegisters) {
+    MakeFloor();
+    PlayerTaker& taker = MakePlayer({0, 0, 0});
+    taker.gameObject().AddComponent<PlayerMove>();
+    Player::Instance().data->speedMultiplier = 250;
+    StepSeconds(0.3f);
+    EXPECT_TRUE(FindObjectsOfType<JoystickData>(true).empty());
+    EXPECT_NEAR(Player::Instance().data->rb->Velocity().x, 0, 1e-5f);
+    EXPECT_TRUE(log->Errors().empty()) << log->Errors().front();
+
+    MakeJoystick();
+    HoldJoystick({1, 0});
+    StepSeconds(0.2f);
+    EXPECT_GT(Player::Instance().data->rb->Velocity().x, 4.5f);  // 5 set each step, less the floor's friction
+    EXPECT_EQ(FindObjectsOfType<JoystickData>(true).size(), 1u);
 }
 
 }  // namespace
