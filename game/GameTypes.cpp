@@ -1,6 +1,9 @@
 #include "game/GameTypes.h"
 
 #include "analytics/AnalyticsTypes.h"
+#include "audio/AudioGameTypes.h"
+#include "camera/CameraTypes.h"
+#include "debug/DebugTypes.h"
 #include "framework/FrameworkTypes.h"
 #include "heist/HeistTypes.h"
 #include "platform/app/EngineTypes.h"
@@ -15,4 +18,7 @@ void RegisterGameTypes() {
     RegisterAnalyticsTypes(hh::TypeRegistry::Global());
     RegisterHeistTypes(hh::TypeRegistry::Global());
     RegisterPlayerTypes(hh::TypeRegistry::Global());
+    RegisterAudioGameTypes(hh::TypeRegistry::Global());
+    RegisterDebugTypes(hh::TypeRegistry::Global());
+    RegisterCameraTypes(hh::TypeRegistry::Global());
 }

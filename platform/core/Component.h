@@ -78,6 +78,8 @@ public:
     // After the main camera has rendered the scene, for immediate drawing.
     virtual void OnRenderObject() {}
     virtual void OnDrawGizmos() {}
+    // Debug drawing for the selected object (RenderSystem::selection) and its children.
+    virtual void OnDrawGizmosSelected() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
 
     virtual void OnTriggerEnter(Collider& /*other*/) {}
@@ -88,8 +90,10 @@ public:
     virtual void OnCollisionExit(const Collision& /*collision*/) {}
     // The 2D forms: there is no 2D world, but designers' forwarders may listen for them.
     virtual void OnTriggerEnter2D(Component& /*other*/) {}
+    virtual void OnTriggerStay2D(Component& /*other*/) {}
     virtual void OnTriggerExit2D(Component& /*other*/) {}
     virtual void OnCollisionEnter2D(Component& /*other*/) {}
+    virtual void OnCollisionStay2D(Component& /*other*/) {}
     virtual void OnCollisionExit2D(Component& /*other*/) {}
 
     // Pointer events on this object's collider or UI element.

@@ -275,7 +275,8 @@ struct FieldCodec<std::shared_ptr<const A>> : detail::PlainCopy<std::shared_ptr<
 
 template <class V>
 struct FieldCodec<std::vector<V>> {
-    static std::string Expected() { return "a list of " + FieldCodec<V>::Expected(); }
+    // Appended rather than `"..." + Expected()`: GCC 12 at -O3 sees a false out-of-bounds copy there.
+    static std::string Expected() { return std::string("a list of ").append(FieldCodec<V>::Expected()); }
     static void Read(std::vector<V>& out, const Json& value, FieldReader& reader, const std::string& path) {
         if (!value.is_array()) return detail::Mismatch<std::vector<V>>(value, reader, path);
         // Sized before the elements are read: pending references keep the elements' addresses.

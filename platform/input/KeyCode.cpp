@@ -42,4 +42,11 @@ std::optional<KeyCode> KeyFromName(std::string_view name) {
     return std::nullopt;
 }
 
+void FieldCodec<KeyCode>::Read(KeyCode& out, const Json& value, FieldReader& reader,
+                               const std::string& path) {
+    std::optional<KeyCode> key = value.is_string() ? KeyFromName(value.get<std::string>()) : std::nullopt;
+    if (!key) return detail::Mismatch<KeyCode>(value, reader, path);
+    out = *key;
+}
+
 }  // namespace hh

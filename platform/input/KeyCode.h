@@ -1,7 +1,10 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
+
+#include "platform/core/FieldCodec.h"
 
 namespace hh {
 
@@ -82,5 +85,12 @@ enum class KeyCode {
 std::string_view KeyName(KeyCode key);
 // The key a name stands for (exact, case-sensitive), or nothing.
 std::optional<KeyCode> KeyFromName(std::string_view name);
+
+// A key in a content field is its name ("L", "Space").
+template <>
+struct FieldCodec<KeyCode> : detail::PlainCopy<KeyCode> {
+    static std::string Expected() { return "a key name such as \"L\" or \"Space\""; }
+    static void Read(KeyCode& out, const Json& value, FieldReader& reader, const std::string& path);
+};
 
 }  // namespace hh

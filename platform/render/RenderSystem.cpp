@@ -92,9 +92,19 @@ void RenderSystem::RunImmediate(Camera& camera) {
                 }
             },
             false);
+        DrawSelectedGizmos();
     }
     Camera::SetCurrent(nullptr);
     lastImmediate = GL::Take();
+}
+
+void RenderSystem::DrawSelectedGizmos() {
+    GameObject* selected = selection.Get();
+    if (!selected) return;
+    for (Behaviour* behaviour : selected->GetComponentsInChildren<Behaviour>()) {
+        if (!behaviour->IsAlive() || !behaviour->IsActiveAndEnabled()) continue;
+        Engine::Guard(behaviour, "OnDrawGizmosSelected", [behaviour] { behaviour->OnDrawGizmosSelected(); });
+    }
 }
 
 void RenderSystem::Render() {

@@ -53,6 +53,8 @@ public:
 
     // Debug drawing of every behaviour's OnDrawGizmos after the immediate drawing.
     bool showGizmos = false;
+    // The object whose subtree also draws its OnDrawGizmosSelected while gizmos are shown.
+    Ref<GameObject> selection;
     // Only frames that a capture asks for reach the GPU; the others run as on the null renderer.
     // For headless runs, where nobody sees the other frames.
     bool drawOnlyCaptures = false;
@@ -77,6 +79,7 @@ private:
 
     void RenderWithGpu(int scale);
     void RunImmediate(Camera& camera);
+    void DrawSelectedGizmos();
 
     GraphicsContext* context = nullptr;
     std::unique_ptr<ForwardRenderer> renderer;
