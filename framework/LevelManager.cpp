@@ -6,6 +6,7 @@
 #include "framework/SaveData.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/input/Input.h"
 
 void LevelManager::Awake() {
     Singleton::Awake();
@@ -18,6 +19,10 @@ void LevelManager::Awake() {
     } catch (const std::exception&) {
         // The level stays active when the report cannot be sent.
     }
+}
+
+void LevelManager::Update() {
+    if (hh::Input::GetKeyDown(hh::KeyCode::Backspace)) hh::SceneManager::LoadScene(0);
 }
 
 void LevelManager::ActiveLevel(int number) {

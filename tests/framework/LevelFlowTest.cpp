@@ -8,6 +8,7 @@
 #include "game/GameTypes.h"
 #include "platform/content/JsonScene.h"
 #include "platform/core/Scene.h"
+#include "platform/input/InputSystem.h"
 #include "tests/content/ContentWorld.h"
 #include "tests/content/GameScenes.h"
 #include "tests/sdk/EventsFile.h"
@@ -145,6 +146,17 @@ TEST_F(LevelFlowTest, LevelLoadedIsAnnouncedAFrameAfterEachLoadExceptTheSelector
     StepFrames(1);
     EXPECT_EQ(announced.size(), 1u);
     EXPECT_TRUE(log->Contains("Place the GameFlowService object in the scene"));
+}
+
+TEST_F(LevelFlowTest, BackspaceReturnsToTheFirstScene) {
+    UseScenes({R"({"objects": [{"name": "Boot"}]})", "{}", test::GameSceneJson(3)});
+    LoadScene(2);
+    StepFrames(2);
+    EXPECT_EQ(engine->ActiveScene().buildIndex, 2);
+    engine->GetSystem<InputSystem>()->Script().Key(KeyCode::Backspace);
+    StepFrames(3);
+    EXPECT_EQ(engine->ActiveScene().buildIndex, 0);
+    EXPECT_TRUE(log->Errors().empty()) << log->Errors().front();
 }
 
 // The shipped content: the first scene hands over to the game scene, which plays the level
