@@ -7,6 +7,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
+#include "platform/content/AssetStore.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/rig/HumanoidRig.h"
@@ -289,6 +290,7 @@ TEST(AnimatorControllerTest, BadFilesNameThePathAndWhatWasExpected) {
 }
 
 TEST(AnimatorControllerTest, LoadLogsOneLineForAMissingOrBrokenFile) {
+    AssetStore::Global().AddLoader<AnimatorController>(AnimatorController::LoadAsset);
     LogCapture log;
     auto broken = std::filesystem::temp_directory_path() / "hh-broken-animator.json";
     std::ofstream(broken) << "{\"layers\": [";
@@ -301,6 +303,7 @@ TEST(AnimatorControllerTest, LoadLogsOneLineForAMissingOrBrokenFile) {
 }
 
 TEST(AnimatorControllerTest, ShippedControllersLoadWithTheNamesTheGameUses) {
+    AssetStore::Global().AddLoader<AnimatorController>(AnimatorController::LoadAsset);
     struct Case {
         const char* file;
         std::vector<const char*> parameters, states;
