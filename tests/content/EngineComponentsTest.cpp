@@ -100,7 +100,7 @@ TEST_F(EngineComponentsTest, NavigationFromContentBakesTheFloorAndWalksTheAgentR
        "components": [{"type": "NavMeshObstacle", "size": [1, 1, 1], "carving": false}]},
       {"name": "Box", "transform": {"position": [-3, 0.5, 3]},
        "components": [{"type": "NavMeshObstacle", "center": [0, 0, 0], "size": [1, 1, 1]}]},
-      {"name": "Walker", "transform": {"position": [-3, 0.25, -1]},
+      {"name": "Walker", "transform": {"position": [-3, 0.6, -1]},
        "components": [{"type": "NavMeshAgent", "speed": 2, "acceleration": 100, "stoppingDistance": 0.5,
                        "angularSpeed": 720, "baseOffset": 0.25, "autoBraking": false}]}
     ]})");
@@ -111,7 +111,8 @@ TEST_F(EngineComponentsTest, NavigationFromContentBakesTheFloorAndWalksTheAgentR
     EXPECT_TRUE(Find<NavMeshObstacle>("Box")->IsCarved());
 
     ASSERT_TRUE(agent->SetDestination({3, 0, -1}));
-    EXPECT_GT(agent->Path().corners.size(), 2u);  // round the end of the wall
+    EXPECT_NEAR(agent->transform().Position().y, 0.25f, 1e-4f);  // placed too high: on its floor at once
+    EXPECT_GT(agent->Path().corners.size(), 2u);                 // round the end of the wall
     StepSeconds(0.5f);
     EXPECT_NEAR(glm::length(agent->Velocity()), 2, 0.05f);
     EXPECT_NEAR(agent->transform().Position().y, 0.25f, 1e-4f);
