@@ -397,6 +397,27 @@ TEST_F(EngineComponentsTest, ProjectSettingsSetTheDefaultEaseAndTheNavigation) {
     EXPECT_TRUE(log->Contains("project.json: navigation.stepHeight: unknown navigation setting"));
 }
 
+TEST_F(EngineComponentsTest, StaticCollidersOfAProjectBakeFloorsAndWallsByTheWalkableLayers) {
+    Write("project.json", R"({"layers": {"Default": 0, "House/Block": 8},
+        "navigation": {"walkableLayers": ["Default"]}})");
+    ASSERT_TRUE(ProjectSettings::Load());
+    LoadSceneText(R"({"objects": [
+      {"name": "Floor", "transform": {"position": [0, -0.5, 0]},
+       "components": [{"type": "BoxCollider", "size": [12, 1, 12]}]},
+      {"name": "Wall", "layer": "House/Block", "transform": {"position": [0, 1, -1]},
+       "components": [{"type": "BoxCollider", "size": [0.4, 2, 8]}]},
+      {"name": "Walker", "transform": {"position": [-3, 0, -1]}, "components": [{"type": "NavMeshAgent"}]}
+    ]})");
+    ASSERT_TRUE(log->Errors().empty()) << AllErrors();
+    auto* agent = Find<NavMeshAgent>("Walker");
+    ASSERT_TRUE(agent->SetDestination({3, 0, -1}));
+    EXPECT_EQ(agent->PathStatus(), NavPathStatus::Complete);
+    // Round the end of the wall, which is no floor to walk over.
+    ASSERT_GT(agent->Path().corners.size(), 2u);
+    for (const Vector3& corner : agent->Path().corners) EXPECT_NEAR(corner.y, 0, 1e-3f);
+    EXPECT_GT(std::abs(agent->Path().corners[1].z + 1), 3.5f);
+}
+
 class ShippedAudioTest : public test::TestWorld {};
 
 TEST_F(ShippedAudioTest, EveryShippedSoundAndTheMasterMixerLoad) {
