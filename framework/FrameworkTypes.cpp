@@ -3,13 +3,18 @@
 #include "framework/BrovintelPersistentRoot.h"
 #include "framework/BrovintelSdkEvents.h"
 #include "framework/ComponentX.h"
+#include "framework/FirstRunSettings.h"
 #include "framework/FxService.h"
+#include "framework/GameEvents.h"
 #include "framework/GameFlowService.h"
 #include "framework/GameSettings.h"
+#include "framework/GameplayManager.h"
 #include "framework/LayersMaskHandler.h"
 #include "framework/LevelLoader.h"
 #include "framework/LevelManager.h"
+#include "framework/LevelSelectorUI.h"
 #include "framework/PlayerService.h"
+#include "framework/RoundCollectables.h"
 #include "framework/SaveData.h"
 #include "framework/UIService.h"
 #include "framework/Utils.h"
@@ -28,6 +33,11 @@ void RegisterFrameworkTypes(hh::TypeRegistry& registry) {
     registry.Add<SaveData>("SaveData");
     registry.Add<Utils>("Utils");
     registry.Add<ComponentX>("ComponentX");
+    registry.Add<GameEvents>("GameEvents");
+    registry.Add<RoundCollectables>("RoundCollectables");
+    registry.Add<GameplayManager>("GameplayManager");
+    registry.Add<LevelSelectorUI>("LevelSelectorUI");
+    registry.Add<FirstRunSettings>("FirstRunSettings");
     registry.Add<LevelManager>("LevelManager");
     registry.Add<LevelLoader>("LevelLoader");
     registry.Add<LayersMaskHandler>("LayersMaskHandler");

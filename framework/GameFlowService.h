@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/core/TypeRegistry.h"
 
 class GameEvents;
 class RoundCollectables;
@@ -17,4 +18,6 @@ public:
     hh::Ref<LayersMaskHandler> layersMaskHandler;
 
     void Awake() override;
+
+    static void Describe(hh::TypeBuilder<GameFlowService>& type);
 };

@@ -3,6 +3,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/core/FieldCodec.h"
+
 // Every preference key of the game. Values are integers; absent keys read as 0.
 class PrefKeys {
 public:
@@ -29,4 +31,12 @@ private:
     static inline const std::string SOUND_STATE = "SETTING_SOUND";
 
     static const std::unordered_map<Setting, std::string>& SettingPrefDictionary();
+};
+
+template <>
+struct hh::EnumNames<PrefKeys::Setting> {
+    static constexpr std::pair<const char*, PrefKeys::Setting> values[] = {
+        {"Joystick", PrefKeys::Setting::Joystick},
+        {"Vibration", PrefKeys::Setting::Vibration},
+        {"Sound", PrefKeys::Setting::Sound}};
 };

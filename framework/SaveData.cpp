@@ -22,6 +22,10 @@ int SaveData::GetSettingState(PrefKeys::Setting setting) const {
     return hh::PlayerPrefs::GetInt(PrefKeys::GetSettingPrefKey(setting), 0);
 }
 
+bool SaveData::HasSettingState(PrefKeys::Setting setting) const {
+    return hh::PlayerPrefs::HasKey(PrefKeys::GetSettingPrefKey(setting));
+}
+
 void SaveData::SaveSettingState(PrefKeys::Setting setting, int state) {
     hh::PlayerPrefs::SetInt(PrefKeys::GetSettingPrefKey(setting), state);
 }

@@ -11,5 +11,7 @@ public:
     int GetLoopNum() const;
     void SaveLoopNum(int num);
     int GetSettingState(PrefKeys::Setting setting) const;
+    // Whether a state has ever been stored for the setting.
+    bool HasSettingState(PrefKeys::Setting setting) const;
     void SaveSettingState(PrefKeys::Setting setting, int state);
 };

@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/core/TypeRegistry.h"
 
 class UiManager;
 class UiPanel_Start;
@@ -21,4 +22,6 @@ public:
     hh::Ref<UiPanel_Win> uiPanelWin;
 
     void Awake() override;
+
+    static void Describe(hh::TypeBuilder<UIService>& type);
 };

@@ -2,15 +2,19 @@
 
 #include "analytics/AnalyticsTypes.h"
 #include "audio/AudioGameTypes.h"
+#include "camera/CameraTypes.h"
 #include "debug/DebugTypes.h"
 #include "framework/FrameworkTypes.h"
 #include "platform/app/EngineTypes.h"
 #include "platform/core/TypeRegistry.h"
+#include "ui/UiTypes.h"
 
 void RegisterGameTypes() {
     hh::RegisterEngineTypes();
     RegisterFrameworkTypes(hh::TypeRegistry::Global());
+    RegisterUiTypes(hh::TypeRegistry::Global());
     RegisterAnalyticsTypes(hh::TypeRegistry::Global());
     RegisterAudioGameTypes(hh::TypeRegistry::Global());
     RegisterDebugTypes(hh::TypeRegistry::Global());
+    RegisterCameraTypes(hh::TypeRegistry::Global());
 }

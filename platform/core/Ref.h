@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -62,3 +63,9 @@ private:
 };
 
 }  // namespace hh
+
+// Refs as keys hash by their current target, as they compare.
+template <class T>
+struct std::hash<hh::Ref<T>> {
+    size_t operator()(const hh::Ref<T>& ref) const noexcept { return std::hash<T*>{}(ref.Get()); }
+};

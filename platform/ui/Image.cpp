@@ -33,6 +33,8 @@ void Image::Describe(TypeBuilder<Image>& type) {
         .Field("cornerRadius", &Image::cornerRadius)
         .Field("thickness", &Image::thickness)
         .Field("type", &Image::type)
+        // Content's "type" key names the component, so a scene sets the image type by this name.
+        .Field("imageType", &Image::type)
         .Field("fillMethod", &Image::fillMethod)
         .Field("fillOrigin", &Image::fillOrigin)
         .Field("fillClockwise", &Image::fillClockwise)

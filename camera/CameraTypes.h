@@ -1,0 +1,7 @@
+#pragma once
+
+namespace hh {
+class TypeRegistry;
+}
+
+void RegisterCameraTypes(hh::TypeRegistry& registry);

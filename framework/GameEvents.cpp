@@ -1,0 +1,44 @@
+#include "framework/GameEvents.h"
+
+#include "analytics/AnalyticsTracker.h"
+#include "framework/LevelManager.h"
+#include "framework/SaveData.h"
+
+void GameEvents::StartRound() {
+    OnGameStarted.Invoke();
+}
+
+void GameEvents::Initialize() {
+    StartRound();
+}
+
+void GameEvents::EndRound(bool win) {
+    if (_roundIsOver) return;
+    _roundIsOver = true;
+    AnalyticsTracker& tracker = AnalyticsTracker::Instance.Require();
+    LevelManager& levels = LevelManager::Instance();
+    if (!win) {
+        tracker.TrackFailStage(SaveData::Instance().GetLevel() + 1);
+        OnPlayerLost.Invoke();
+        return;
+    }
+    tracker.TrackCompleteStage(levels.level);
+    if (levels.level >= static_cast<int>(levels.levels.size())) tracker.IncreaseLoop();
+    OnPlayerWon.Invoke();
+    SaveData::Instance().SetLevel(levels.level);
+}
+
+void GameEvents::End() {
+    EndRound(true);
+}
+
+void GameEvents::lose() {
+    EndRound(false);
+}
+
+void GameEvents::Describe(hh::TypeBuilder<GameEvents>& type) {
+    type.Method("StartRound", &GameEvents::StartRound)
+        .Method("Initialize", &GameEvents::Initialize)
+        .Method("End", &GameEvents::End)
+        .Method("lose", &GameEvents::lose);
+}

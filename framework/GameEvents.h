@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/TypeRegistry.h"
+
+// The round's events; reports the end of a round and stores the level on a win, once per scene.
+class GameEvents : public hh::Behaviour {
+public:
+    hh::Event<> OnGameStarted;
+    hh::Event<> OnPlayerWon;
+    hh::Event<> OnPlayerLost;
+
+    // Raises OnGameStarted.
+    void StartRound();
+    // The same as StartRound.
+    void Initialize();
+    // The first call reports the stage, raises OnPlayerWon or OnPlayerLost and, on a win, stores
+    // the level; later calls do nothing.
+    void EndRound(bool win);
+    // EndRound(true), for content bindings.
+    void End();
+    // EndRound(false), for content bindings.
+    void lose();
+
+    static void Describe(hh::TypeBuilder<GameEvents>& type);
+
+private:
+    bool _roundIsOver = false;
+};

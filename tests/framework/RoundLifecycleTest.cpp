@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include "framework/GameEvents.h"
+#include "framework/GameFlowService.h"
+#include "framework/GameplayManager.h"
+#include "framework/LevelManager.h"
+#include "framework/SaveData.h"
+#include "game/GameTypes.h"
+#include "platform/core/Application.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "tests/framework/RoundScene.h"
+#include "tests/sdk/EventsFile.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+using namespace hh;
+
+class RoundLifecycleTest : public test::TestWorld {
+protected:
+    void SetUp() override {
+        TestWorld::SetUp();
+        RegisterGameTypes();
+    }
+
+    // A build list of one game scene with `levels` levels, loaded with `stored` as the saved level.
+    void Play(int levels, int stored) {
+        engine->SetBuildList(
+            {std::make_shared<CodeScene>("Game", [levels] { test::BuildRoundScene(levels); })});
+        SaveData::Instance().SetLevel(stored);
+        LoadScene(0);
+        GameEvents& events = GameFlowService::Instance->gameEvents.Require();
+        events.OnGameStarted.AddListener([this] { ++started; });
+        events.OnPlayerWon.AddListener([this] { ++won; });
+        events.OnPlayerLost.AddListener([this] { ++lost; });
+    }
+
+    // "status text" of every analytics event so far.
+    std::vector<std::string> Reports() const {
+        std::vector<std::string> reports;
+        for (const auto& event : test::ReadEvents(dataDir))
+            reports.push_back(event["status"].get<std::string>() + " " + event["text"].get<std::string>());
+        return reports;
+    }
+
+    bool Shown(const char* panel) const { return GameObject::Find(panel) != nullptr; }
+
+    int started = 0, won = 0, lost = 0;
+};
+
+TEST_F(RoundLifecycleTest, BeforeTheFirstFrameTheClockRunsAtSixtyFramesAndTimeScaleOne) {
+    Time::timeScale = 0.25f;
+    Application::targetFrameRate = -1;
+    Play(2, 0);
+    GameplayManager::Instance();
+    StepFrames(1);
+    EXPECT_EQ(Application::targetFrameRate, 60);
+    EXPECT_EQ(Time::timeScale, 1);
+}
+
+TEST_F(RoundLifecycleTest, StartGameRaisesTheStartAndShowsTheHudOnEveryCall) {
+    Play(2, 0);
+    GameplayManager& gameplay = GameplayManager::Instance();
+    gameplay.StartGame();
+    gameplay.StartGame();
+    EXPECT_TRUE(gameplay.gameStarted);
+    EXPECT_EQ(started, 2);
+    EXPECT_EQ(log->Count("Game Started!"), 2u);
+    EXPECT_TRUE(Shown("Hud"));
+    EXPECT_FALSE(Shown("Start"));
+}
+
+TEST_F(RoundLifecycleTest, AWinEndsTheRoundOnceReportsSavesAndShowsTheWinPanel) {
+    Play(3, 1);
+    GameplayManager& gameplay = GameplayManager::Instance();
+    gameplay.EndGame(true);
+    gameplay.EndGame(true);
+    GameFlowService::Instance->gameEvents->lose();
+    GameFlowService::Instance->gameEvents->End();
+    EXPECT_TRUE(gameplay.gameIsOver);
+    EXPECT_EQ(log->Count("End Game [win:True]"), 1u);
+    EXPECT_EQ(won, 1);
+    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(SaveData::Instance().GetLevel(), 2);
+    EXPECT_EQ(SaveData::Instance().GetLoopNum(), 0);
+    EXPECT_EQ(Reports(), (std::vector<std::string>{"start Level_2 loop0", "complete Level_2 loop0"}));
+    EXPECT_TRUE(Shown("Win"));
+    for (const char* hidden : {"Start", "Hud", "Lose"}) EXPECT_FALSE(Shown(hidden)) << hidden;
+}
+
+TEST_F(RoundLifecycleTest, ALossReportsTheStoredLevelPlusOneAndStoresNothing) {
+    Play(3, 2);
+    GameplayManager::Instance().EndGame(false);
+    GameplayManager::Instance().EndGame(true);
+    EXPECT_EQ(log->Count("End Game [win:False]"), 1u);
+    EXPECT_EQ(lost, 1);
+    EXPECT_EQ(won, 0);
+    EXPECT_EQ(SaveData::Instance().GetLevel(), 2);
+    EXPECT_EQ(Reports(), (std::vector<std::string>{"start Level_3 loop0", "fail Level_3 loop0"}));
+    EXPECT_TRUE(Shown("Lose"));
+    EXPECT_FALSE(Shown("Win"));
+}
+
+TEST_F(RoundLifecycleTest, WinningTheLastLevelRaisesTheLoopAndALossAfterTheWrapReportsStageNPlusOne) {
+    Play(3, 2);
+    GameplayManager::Instance().EndGame(true);
+    EXPECT_EQ(SaveData::Instance().GetLevel(), 3);
+    EXPECT_EQ(SaveData::Instance().GetLoopNum(), 1);
+    LoadScene(0);
+    EXPECT_EQ(LevelManager::Instance().level, 1);
+    GameFlowService::Instance->gameEvents->lose();
+    EXPECT_EQ(SaveData::Instance().GetLevel(), 3);
+    EXPECT_EQ(Reports(), (std::vector<std::string>{"start Level_3 loop0", "complete Level_3 loop0",
+                                                   "start Level_1 loop1", "fail Level_4 loop1"}));
+}
+
+TEST_F(RoundLifecycleTest, WithoutTheFlowServiceTheManagerSaysSoAndStartGameStillShowsTheHud) {
+    engine->SetBuildList({std::make_shared<CodeScene>("Game", [] { test::BuildRoundScene(1, false); })});
+    LoadScene(0);
+    EXPECT_EQ(log->Count("Game flow service is missing"), 1u);
+    GameplayManager::Instance().StartGame();
+    EXPECT_EQ(log->Count("Game flow service is missing"), 2u);
+    EXPECT_TRUE(log->Contains("Game Started!"));
+    EXPECT_TRUE(Shown("Hud"));
+}
+
+}  // namespace

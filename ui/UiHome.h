@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/TypeRegistry.h"
+
+// The first scene's home screen, seen when the player comes back to it: play on, or pick a level.
+class UiHome : public hh::Behaviour {
+public:
+    // Loads the scene the level loader picks, as at start-up.
+    void BtnPlay();
+    // Opens the level selector.
+    void BtnLevels();
+
+    static void Describe(hh::TypeBuilder<UiHome>& type);
+};

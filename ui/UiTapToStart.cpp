@@ -1,0 +1,16 @@
+#include "ui/UiTapToStart.h"
+
+#include "framework/UIService.h"
+#include "platform/core/Engine.h"
+#include "ui/UiPanel_Start.h"
+
+void UiTapToStart::OnPointerDown() {
+    UIService::Instance->uiPanelStart->OnStartBtnClicked();
+    transform().SetParent(&hud.Require(), true);
+    transform().SetAsFirstSibling();
+    hh::Destroy(this);
+}
+
+void UiTapToStart::Describe(hh::TypeBuilder<UiTapToStart>& type) {
+    type.Field("hud", &UiTapToStart::hud);
+}
