@@ -6,8 +6,10 @@
 #include "debug/DebugTypes.h"
 #include "enemy/EnemyTypes.h"
 #include "framework/FrameworkTypes.h"
+#include "heist/HeistTypes.h"
 #include "platform/app/EngineTypes.h"
 #include "platform/core/TypeRegistry.h"
+#include "player/PlayerTypes.h"
 #include "ui/UiTypes.h"
 
 void RegisterGameTypes() {
@@ -15,6 +17,8 @@ void RegisterGameTypes() {
     RegisterFrameworkTypes(hh::TypeRegistry::Global());
     RegisterUiTypes(hh::TypeRegistry::Global());
     RegisterAnalyticsTypes(hh::TypeRegistry::Global());
+    RegisterHeistTypes(hh::TypeRegistry::Global());
+    RegisterPlayerTypes(hh::TypeRegistry::Global());
     RegisterAudioGameTypes(hh::TypeRegistry::Global());
     RegisterDebugTypes(hh::TypeRegistry::Global());
     RegisterCameraTypes(hh::TypeRegistry::Global());
