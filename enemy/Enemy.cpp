@@ -4,7 +4,13 @@
 
 #include "enemy/EnemyAnimator.h"
 #include "enemy/EnemyData.h"
+#include "enemy/EnemyPickupTrigger.h"
+#include "enemy/EnemySight.h"
+#include "enemy/EnemyTaker.h"
 #include "enemy/Home.h"
+#include "heist/Item.h"
+#include "heist/ItemData.h"
+#include "heist/ItemTarget.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
@@ -23,6 +29,10 @@ void Enemy::Start() {
 void Enemy::FixedUpdate() {
     data->agentSpeed = glm::length(data->agent->Velocity());
     if (data->animator) data->animator->Walk(data->agentSpeed / 3);
+    EnemyTaker& taker = *data->taker;
+    if (!taker.pickedUp || !taker.GetItem()) return;
+    if (glm::distance(transform().Position(), taker.GetItem()->data->releasePosition) < releaseDistance)
+        taker.Release();
 }
 
 hh::Routine Enemy::WalkTo(hh::Vector3 pos, float delay) {
@@ -48,6 +58,49 @@ void Enemy::SetDestination(const hh::Vector3& pos) {
     if (!agent.IsEnabled() || !agent.gameObject().ActiveInHierarchy()) return;
     data->destination = {pos.x, transform().Position().y, pos.z};
     agent.SetDestination(data->destination);
+}
+
+hh::Routine Enemy::AttackToItem(hh::Ref<Item> item, float speed) {
+    if (!data) data = GetComponent<EnemyData>();
+    if (data->attackingToItem) co_return;
+    data->underAttackItem = item;
+    data->home->gameObject().SetActive(false);
+    data->pickupTrigger->EnableCollider();
+    data->attackingToItem = true;
+    data->agent->speed = speed;
+    EnemyTaker& taker = *data->taker;
+    while (true) {
+        if (taker.pickedUp) {
+            EnemySight& sight = *data->sight;
+            sight.StartCoroutine(sight.ChangeSight(false, 0));
+            data->pickupTrigger->DisableCollider();
+            for (const hh::Ref<ItemTarget>& target : taker.GetItem()->data->targets) {
+                if (!target) continue;
+                target->StopFlash();
+                target->SetItem(nullptr);
+            }
+            break;
+        }
+        if (!item || !item->data->isEnable) break;
+        co_await hh::WaitForSeconds(chaseInterval);
+        if (item) SetDestination(item->transform().Position());
+    }
+    if (item && item->data->isEnable && taker.GetItem()) {
+        data->attackingToItem = false;
+        data->agent->speed = carrySpeed;
+        SetDestination(taker.GetItem()->data->releasePosition);
+        co_return;
+    }
+    co_await GiveUp();
+}
+
+hh::Routine Enemy::GiveUp() {
+    data->pickupTrigger->DisableCollider();
+    SetDestination(transform().Position());
+    data->attackingToItem = false;
+    co_await hh::WaitForSeconds(giveUpPause);
+    data->agent->speed = giveUpSpeed;
+    WalkToRandomPoint();
 }
 
 void Enemy::WalkToRandomPoint() {

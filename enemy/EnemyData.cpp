@@ -2,7 +2,9 @@
 
 #include "enemy/Enemy.h"
 #include "enemy/EnemyAnimator.h"
+#include "enemy/EnemyPickupTrigger.h"
 #include "enemy/EnemySight.h"
+#include "enemy/EnemyTaker.h"
 #include "enemy/Home.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -22,15 +24,18 @@ void EnemyData::Describe(hh::TypeBuilder<EnemyData>& type) {
         .Field("sightTransform", &EnemyData::sightTransform)
         .Field("animator", &EnemyData::animator)
         .Field("home", &EnemyData::home)
-        .Field("enemy", &EnemyData::enemy);
+        .Field("enemy", &EnemyData::enemy)
+        .Field("pickupTrigger", &EnemyData::pickupTrigger);
 }
 
 void EnemyData::Awake() {
     agent = GetComponent<hh::NavMeshAgent>();
     sight = GetComponent<EnemySight>();
+    taker = GetComponent<EnemyTaker>();
+    if (pickupTrigger) pickupTrigger->DisableCollider();
     transform().SetParent(nullptr, true);
 }
 
 bool EnemyData::IsBusy() const {
-    return underSight || attackingToPlayer || attackingToItem;
+    return underSight || attackingToPlayer || attackingToItem || (taker && taker->pickedUp);
 }

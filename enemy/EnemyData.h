@@ -17,6 +17,9 @@ class Transform;
 
 class Enemy;
 class EnemyAnimator;
+class EnemyPickupTrigger;
+class EnemyTaker;
+class Item;
 class EnemySight;
 class Home;
 
@@ -36,6 +39,7 @@ public:
     hh::Ref<EnemySight> sight;
     bool attackingToPlayer = false;
     bool attackingToItem = false;
+    hh::Ref<Item> underAttackItem;
     hh::Ref<hh::NavMeshAgent> agent;
     float speed = 0;
     float agentSpeed = 0;
@@ -43,12 +47,15 @@ public:
     hh::Ref<Home> home;
     hh::Vector3 destination{0};
     hh::Ref<Enemy> enemy;
+    hh::Ref<EnemyTaker> taker;
+    hh::Ref<EnemyPickupTrigger> pickupTrigger;
     hh::Event<> OnPickup;
     hh::Event<> OnRelease;
 
     static void Describe(hh::TypeBuilder<EnemyData>& type);
 
-    // Finds the agent and the sibling components, and becomes a root (world pose kept).
+    // Finds the agent and the sibling components, turns the pickup trigger off and becomes a root
+    // (world pose kept).
     void Awake() override;
 
     // Seeing something, chasing or carrying: home points leave him alone then.

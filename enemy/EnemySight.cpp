@@ -1,11 +1,18 @@
 #include "enemy/EnemySight.h"
 
+#include "enemy/Enemy.h"
 #include "enemy/EnemyData.h"
+#include "heist/Item.h"
+#include "heist/ItemData.h"
+#include "heist/PlayerTaker.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/GL.h"
 #include "platform/render/Material.h"
+#include "player/Player.h"
+#include "player/PlayerData.h"
 
 void EnemySight::Describe(hh::TypeBuilder<EnemySight>& type) {
     type.Field("data", &EnemySight::data);
@@ -73,4 +80,37 @@ bool EnemySight::Cast(int i, hh::RaycastHit& hit) const {
     return hh::Physics::Raycast(Origin(), RayDirection(i), hit, data->maxDistance, data->targetLayer, false);
 }
 
-void EnemySight::Inspect(const hh::RaycastHit& /*hit*/) {}
+void EnemySight::Inspect(const hh::RaycastHit& hit) {
+    hh::GameObject& seen = hit.collider->gameObject();
+    if (Item* item = seen.GetComponentInParent<Item>()) {
+        SeeItem(*item);
+    } else if (Player* player = seen.GetComponentInParent<Player>()) {
+        SeePlayer(*player);
+    }
+}
+
+void EnemySight::SeeItem(Item& item) {
+    const ItemData& itemData = *item.data;
+    if (!itemData.isEnable) return;
+    hh::Vector3 offset = itemData.model->Position() - itemData.startPosition;
+    if (glm::dot(offset, offset) < displacedSquared) return;
+    if (!IsOwn(item)) return;
+    data->underSight = true;
+    Enemy& enemy = *data->enemy;
+    StartCoroutine(enemy.AttackToItem(&item, itemChaseSpeed));
+}
+
+void EnemySight::SeePlayer(Player& player) {
+    PlayerTaker& carrier = *player.data->taker;
+    if (!carrier.pickedUp) return;
+    data->underSight = true;
+    Item* carried = carrier.GetItem();
+    if (!carried || !IsOwn(*carried)) return;
+    Enemy& enemy = *data->enemy;
+    StartCoroutine(enemy.AttackToItem(carried, playerChaseSpeed));
+}
+
+bool EnemySight::IsOwn(const Item& item) const {
+    const hh::Ref<Enemy>& owner = item.data->owner;
+    return owner && data->enemy && &owner->transform() == &data->enemy->transform();
+}

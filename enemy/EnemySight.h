@@ -11,6 +11,8 @@ struct RaycastHit;
 }
 
 class EnemyData;
+class Item;
+class Player;
 
 // The enemy's vision cone: a flat fan of rays cast every physics step from the sight transform,
 // and drawn on screen clipped by what the rays hit, white, or yellow while he sees something.
@@ -18,6 +20,10 @@ class EnemySight : public hh::Behaviour {
 public:
     static constexpr hh::Color clearColor{1, 1, 1, 1};
     static constexpr hh::Color seenColor{1, 0.92156863f, 0.015686275f, 1};
+    // An item counts as moved from its place from this squared distance on.
+    static constexpr float displacedSquared = 9.9999994e-11f;
+    static constexpr float itemChaseSpeed = 8;
+    static constexpr float playerChaseSpeed = 12;
 
     hh::Ref<EnemyData> data;
     // The alpha of the content's material, kept when the colour changes.
@@ -42,4 +48,9 @@ private:
     // Casts ray `i` against `targetLayer`, triggers left out.
     bool Cast(int i, hh::RaycastHit& hit) const;
     void Inspect(const hh::RaycastHit& hit);
+    // One of his own items moved from its place starts a chase.
+    void SeeItem(Item& item);
+    // The player carrying anything is seen; carrying one of his items starts a chase.
+    void SeePlayer(Player& player);
+    bool IsOwn(const Item& item) const;
 };

@@ -5,7 +5,10 @@
 #include "enemy/Enemy.h"
 #include "enemy/EnemyAnimator.h"
 #include "enemy/EnemyData.h"
+#include "enemy/EnemyPickupTrigger.h"
 #include "enemy/EnemySight.h"
+#include "enemy/EnemySightArea.h"
+#include "enemy/EnemyTaker.h"
 #include "enemy/Home.h"
 #include "enemy/HomePoint.h"
 #include "platform/core/TypeRegistry.h"
@@ -17,6 +20,9 @@ void RegisterEnemyTypes(hh::TypeRegistry& registry) {
     registry.Add<Home>("Home");
     registry.Add<HomePoint>("HomePoint");
     registry.Add<EnemySight>("EnemySight");
+    registry.Add<EnemySightArea>("EnemySightArea");
+    registry.Add<EnemyTaker>("EnemyTaker");
+    registry.Add<EnemyPickupTrigger>("EnemyPickupTrigger");
     registry.Add<EmojiControl>("EmojiControl");
     registry.Add<EmojiElement>("EmojiElement");
 }
