@@ -1,5 +1,7 @@
 #include "enemy/EnemyPickupTrigger.h"
 
+#include <utility>
+
 #include "enemy/EnemyData.h"
 #include "enemy/EnemyTaker.h"
 #include "heist/Item.h"
@@ -18,14 +20,22 @@ void EnemyPickupTrigger::Start() {
 }
 
 void EnemyPickupTrigger::OnTriggerEnter(hh::Collider& other) {
-    EnemyTaker& taker = *data->taker;
-    if (taker.GetItem() || taker.pickedUp) return;
     Item* item = other.gameObject().GetComponent<Item>();
-    if (!item) return;
-    bool attacking = data->attackingToItem || data->attackingToPlayer;
-    if (attacking && item != data->underAttackItem.Get()) return;
+    if (item && CanTake(*item)) pending = item;
+}
+
+void EnemyPickupTrigger::FixedUpdate() {
+    hh::Ref<Item> item = std::exchange(pending, nullptr);
+    if (!item || !CanTake(*item)) return;
     if (item->data->taker) item->data->taker->Release();
-    item->Pickup(taker);
+    item->Pickup(*data->taker);
+}
+
+bool EnemyPickupTrigger::CanTake(Item& item) const {
+    const EnemyTaker& taker = *data->taker;
+    if (taker.GetItem() || taker.pickedUp) return false;
+    bool attacking = data->attackingToItem || data->attackingToPlayer;
+    return !attacking || &item == data->underAttackItem.Get();
 }
 
 void EnemyPickupTrigger::EnableCollider() {
