@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "enemy/Enemy.h"
+#include "enemy/EnemyAnimator.h"
 #include "enemy/EnemyData.h"
 #include "enemy/EnemyPickupTrigger.h"
 #include "enemy/EnemySight.h"
 #include "enemy/EnemyTaker.h"
 #include "enemy/Home.h"
 #include "game/GameTypes.h"
+#include "platform/anim/Animator.h"
 #include "platform/content/AssetStore.h"
 #include "platform/content/Content.h"
 #include "platform/content/Instantiate.h"
@@ -75,6 +77,24 @@ TEST_F(HomeownerPrefabTest, IsWiredPatrolsAndDrawsATranslucentCone) {
     EXPECT_LT(data->material->color.a, 0.9f);
     EXPECT_GE(engine->GetSystem<RenderSystem>()->LastImmediate().triangles.size(), 3u * data->rayCount);
     EXPECT_TRUE(log->Errors().empty()) << (log->Errors().empty() ? "" : log->Errors().front());
+}
+
+TEST_F(HomeownerPrefabTest, AnimatorFollowsTheWalkSpeedAndKeepsARunningState) {
+    EnemyAnimator& wrapper = *data->animator;
+    Animator& animator = *wrapper.animator;
+    EXPECT_EQ(wrapper.currentAnimationName, "Idle");
+    StepSeconds(0.5f);
+    EXPECT_NEAR(animator.GetFloat("Speed"), data->agentSpeed / 3, 1e-4f);
+
+    wrapper.Play("Move");
+    EXPECT_EQ(wrapper.currentAnimationName, "Move");
+    StepSeconds(1);
+    ASSERT_FALSE(animator.IsInTransition(0));
+    float before = animator.GetCurrentAnimatorStateInfo(0).normalizedTime;
+    wrapper.Play("Move");
+    StepFrames(1);
+    EXPECT_FALSE(animator.IsInTransition(0)) << "the current state is not faded to again";
+    EXPECT_GE(animator.GetCurrentAnimatorStateInfo(0).normalizedTime, before);
 }
 
 }  // namespace
