@@ -2,10 +2,9 @@
 
 #include "enemy/EmojiControl.h"
 #include "enemy/EmojiElement.h"
-#include "enemy/EnemyTypes.h"
+#include "game/GameTypes.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "platform/core/TypeRegistry.h"
 #include "platform/render/ParticleSystem.h"
 #include "tests/support/TestWorld.h"
 
@@ -18,7 +17,7 @@ class EmojiControlTest : public test::TestWorld {
 protected:
     void SetUp() override {
         TestWorld::SetUp();
-        RegisterEnemyTypes(TypeRegistry::Global());
+        RegisterGameTypes();
         target = GameObject::Create("Target");
         engine->BeginConstruction();
         GameObject* group = GameObject::Create("Emoji");

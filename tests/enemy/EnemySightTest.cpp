@@ -5,6 +5,7 @@
 #include "enemy/Enemy.h"
 #include "enemy/EnemyData.h"
 #include "enemy/EnemySight.h"
+#include "enemy/EnemySightArea.h"
 #include "heist/Item.h"
 #include "heist/ItemData.h"
 #include "heist/PlayerTaker.h"
@@ -222,6 +223,44 @@ TEST_F(EnemySightTest, ChangeSightTakesEffectAfterItsDelay) {
     EXPECT_FALSE(data->sightEnable);
     StepSeconds(0.2f);
     EXPECT_TRUE(data->sightEnable);
+}
+
+// The player stands beside the enemy, inside his sight area, empty-handed or carrying a bed.
+TEST_F(EnemySightTest, SightAreaTurnsHimOnlyTowardAPlayerWithAnItem) {
+    data->home->gameObject().SetActive(false);  // no home point sends him on meanwhile
+    for (bool carrying : {false, true}) {
+        PlayerTaker& carrier = MakePlayer({3, 0, 0});
+        Item& bed = MakeItem(ItemTypeEnum::Bed, {-6, 0.5f, -6});
+        StepFrames(1);
+        if (carrying) bed.Pickup(carrier);
+        data->moveEnemy = true;
+        data->transform().SetRotation(Quaternion(1, 0, 0, 0));
+        Vector3 before = data->destination;
+        GameObject* areaObject = GameObject::Create("Sight area");
+        areaObject->transform().SetPosition({2, 0, 0});
+        auto* box = areaObject->AddComponent<BoxCollider>();
+        box->isTrigger = true;
+        box->size = {3, 2, 3};
+        box->center = {0, 1, 0};
+        auto* area = areaObject->AddComponent<EnemySightArea>();
+        area->enemy = data->enemy;
+        StepSeconds(0.6f);
+
+        EXPECT_TRUE(area->playerInArea) << carrying;
+        Vector3 forward = data->transform().Forward();
+        if (carrying) {
+            EXPECT_NEAR(data->destination.x, 2, 1e-3f);
+            EXPECT_GT(forward.x, 0.9f) << "he faces the player";
+        } else {
+            EXPECT_EQ(data->destination, before);
+            EXPECT_GT(forward.z, 0.99f);
+        }
+        Destroy(areaObject);
+        Destroy(&carrier.gameObject());
+        Destroy(&bed.gameObject());
+        Destroy(&bed.data->model->gameObject());
+        StepFrames(1);
+    }
 }
 
 }  // namespace
