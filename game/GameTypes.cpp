@@ -5,8 +5,10 @@
 #include "camera/CameraTypes.h"
 #include "debug/DebugTypes.h"
 #include "framework/FrameworkTypes.h"
+#include "heist/HeistTypes.h"
 #include "platform/app/EngineTypes.h"
 #include "platform/core/TypeRegistry.h"
+#include "player/PlayerTypes.h"
 #include "ui/UiTypes.h"
 
 void RegisterGameTypes() {
@@ -14,6 +16,8 @@ void RegisterGameTypes() {
     RegisterFrameworkTypes(hh::TypeRegistry::Global());
     RegisterUiTypes(hh::TypeRegistry::Global());
     RegisterAnalyticsTypes(hh::TypeRegistry::Global());
+    RegisterHeistTypes(hh::TypeRegistry::Global());
+    RegisterPlayerTypes(hh::TypeRegistry::Global());
     RegisterAudioGameTypes(hh::TypeRegistry::Global());
     RegisterDebugTypes(hh::TypeRegistry::Global());
     RegisterCameraTypes(hh::TypeRegistry::Global());

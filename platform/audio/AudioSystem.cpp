@@ -82,14 +82,14 @@ uint64_t AudioSystem::StartVoice(AudioSource& owner, std::shared_ptr<const Audio
         alSourcei(voice.alSource, AL_SOURCE_RELATIVE, AL_TRUE);
         alSource3f(voice.alSource, AL_POSITION, 0, 0, 0);
         alSourcei(voice.alSource, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-        Render(voice);
+        Output(voice);
         alSourcePlay(voice.alSource);
     }
     voices.push_back(std::move(voice));
     return voices.back().id;
 }
 
-void AudioSystem::Render(Voice& voice) {
+void AudioSystem::Output(Voice& voice) {
     if (!voice.alSource) return;
     const AudioSource* owner = voice.owner.Get();
     float gain = owner ? owner->EffectiveGain() * voice.volumeScale : 0;
@@ -120,7 +120,7 @@ void AudioSystem::AfterLateUpdate() {
             voice.owner.Reset();
             continue;
         }
-        Render(voice);
+        Output(voice);
     }
     std::erase_if(voices, [](const Voice& voice) { return !voice.owner; });
 }

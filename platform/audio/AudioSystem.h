@@ -56,7 +56,7 @@ private:
     bool OpenDevice();
     void CloseDevice();
     unsigned BufferFor(const std::shared_ptr<const AudioClip>& clip);
-    void Render(Voice& voice);
+    void Output(Voice& voice);
     void Release(Voice& voice);
     Voice* Find(uint64_t id);
     const Voice* Find(uint64_t id) const;

@@ -150,7 +150,12 @@ void NavMeshAgent::Plan(NavGrid& grid) {
     }
     reportedOffGrid = false;
     // The path starts where the agent stands, unless it first has to step onto the walkable area.
-    if (FlatDistance(from, path.corners.front()) < kArrivalSlack) nextCorner = 1;
+    // Standing on it, the agent takes its floor's height now rather than drifting to it on the way.
+    if (FlatDistance(from, path.corners.front()) < kArrivalSlack) {
+        nextCorner = 1;
+        placed = {from.x, path.corners.front().y, from.z};
+        transform().SetPosition(placed + Vector3(0, baseOffset, 0));
+    }
     if (path.status == NavPathStatus::Complete) {
         reportedUnreachable = false;
         return;

@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace hh {
 namespace {
@@ -82,7 +83,17 @@ void HumanoidRig::Build() {
         model->parts.push_back(
             {layout.shape, layout.size * scale, layout.offset * scale, Vector3(0), colours[layout.colour]});
         models[i] = std::move(model);
+        Draw(i);
     }
+}
+
+void HumanoidRig::Draw(int bone) {
+    GameObject& object = bones[bone]->gameObject();
+    if (!renderers[bone]) {
+        if (object.GetComponent<Renderer>()) return;
+        renderers[bone] = object.AddComponent<MeshRenderer>();
+    }
+    renderers[bone]->model = models[bone];
 }
 
 Transform* HumanoidRig::Bone(HumanBone bone) const {

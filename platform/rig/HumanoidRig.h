@@ -11,6 +11,7 @@
 
 namespace hh {
 
+class MeshRenderer;
 class Transform;
 
 // The solid a muscle of the puppet is made of, in its bone's local space.
@@ -23,7 +24,9 @@ struct BoneShape {
 
 // A humanoid built from primitives on the object's transform: feet at the origin, facing +Z,
 // limbs hanging along -Y, one child object per bone named as the bone. Bones that already exist
-// (a prefab may bring them) are kept and only missing ones are made.
+// (a prefab may bring them) are kept and only missing ones are made. Each bone without a renderer
+// of its own gets a MeshRenderer drawing its model, so what is drawn follows the bones' pose
+// (animated, solved, mapped onto the puppet).
 class HumanoidRig : public Behaviour {
 public:
     float height = 1.8f;
@@ -45,8 +48,13 @@ public:
     BoneShape MuscleShape(HumanBone bone) const;
 
 private:
+    // Gives the bone the rig's renderer of its model, unless it has a renderer of its own.
+    void Draw(int bone);
+
     std::array<Ref<Transform>, HumanBoneCount> bones;
     std::array<std::shared_ptr<const Model>, HumanBoneCount> models;
+    // The renderers the rig added (bones that came with one draw as they are).
+    std::array<Ref<MeshRenderer>, HumanBoneCount> renderers;
 };
 
 }  // namespace hh

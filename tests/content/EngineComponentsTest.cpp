@@ -100,7 +100,7 @@ TEST_F(EngineComponentsTest, NavigationFromContentBakesTheFloorAndWalksTheAgentR
        "components": [{"type": "NavMeshObstacle", "size": [1, 1, 1], "carving": false}]},
       {"name": "Box", "transform": {"position": [-3, 0.5, 3]},
        "components": [{"type": "NavMeshObstacle", "center": [0, 0, 0], "size": [1, 1, 1]}]},
-      {"name": "Walker", "transform": {"position": [-3, 0.25, -1]},
+      {"name": "Walker", "transform": {"position": [-3, 0.6, -1]},
        "components": [{"type": "NavMeshAgent", "speed": 2, "acceleration": 100, "stoppingDistance": 0.5,
                        "angularSpeed": 720, "baseOffset": 0.25, "autoBraking": false}]}
     ]})");
@@ -111,7 +111,8 @@ TEST_F(EngineComponentsTest, NavigationFromContentBakesTheFloorAndWalksTheAgentR
     EXPECT_TRUE(Find<NavMeshObstacle>("Box")->IsCarved());
 
     ASSERT_TRUE(agent->SetDestination({3, 0, -1}));
-    EXPECT_GT(agent->Path().corners.size(), 2u);  // round the end of the wall
+    EXPECT_NEAR(agent->transform().Position().y, 0.25f, 1e-4f);  // placed too high: on its floor at once
+    EXPECT_GT(agent->Path().corners.size(), 2u);                 // round the end of the wall
     StepSeconds(0.5f);
     EXPECT_NEAR(glm::length(agent->Velocity()), 2, 0.05f);
     EXPECT_NEAR(agent->transform().Position().y, 0.25f, 1e-4f);
@@ -394,6 +395,27 @@ TEST_F(EngineComponentsTest, ProjectSettingsSetTheDefaultEaseAndTheNavigation) {
         "project.json: navigation.cellSize: expected a number of at least 0.01, got the number 0"));
     EXPECT_TRUE(log->Contains("project.json: navigation.agentRadius: expected a number of at least 0"));
     EXPECT_TRUE(log->Contains("project.json: navigation.stepHeight: unknown navigation setting"));
+}
+
+TEST_F(EngineComponentsTest, StaticCollidersOfAProjectBakeFloorsAndWallsByTheWalkableLayers) {
+    Write("project.json", R"({"layers": {"Default": 0, "House/Block": 8},
+        "navigation": {"walkableLayers": ["Default"]}})");
+    ASSERT_TRUE(ProjectSettings::Load());
+    LoadSceneText(R"({"objects": [
+      {"name": "Floor", "transform": {"position": [0, -0.5, 0]},
+       "components": [{"type": "BoxCollider", "size": [12, 1, 12]}]},
+      {"name": "Wall", "layer": "House/Block", "transform": {"position": [0, 1, -1]},
+       "components": [{"type": "BoxCollider", "size": [0.4, 2, 8]}]},
+      {"name": "Walker", "transform": {"position": [-3, 0, -1]}, "components": [{"type": "NavMeshAgent"}]}
+    ]})");
+    ASSERT_TRUE(log->Errors().empty()) << AllErrors();
+    auto* agent = Find<NavMeshAgent>("Walker");
+    ASSERT_TRUE(agent->SetDestination({3, 0, -1}));
+    EXPECT_EQ(agent->PathStatus(), NavPathStatus::Complete);
+    // Round the end of the wall, which is no floor to walk over.
+    ASSERT_GT(agent->Path().corners.size(), 2u);
+    for (const Vector3& corner : agent->Path().corners) EXPECT_NEAR(corner.y, 0, 1e-3f);
+    EXPECT_GT(std::abs(agent->Path().corners[1].z + 1), 3.5f);
 }
 
 class ShippedAudioTest : public test::TestWorld {};

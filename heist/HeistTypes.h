@@ -1,0 +1,7 @@
+#pragma once
+
+namespace hh {
+class TypeRegistry;
+}
+
+void RegisterHeistTypes(hh::TypeRegistry& registry);

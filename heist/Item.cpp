@@ -1,0 +1,124 @@
+#include "heist/Item.h"
+
+#include "heist/Indicator3DArrow.h"
+#include "heist/ItemData.h"
+#include "heist/ItemTarget.h"
+#include "heist/Taker.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/nav/NavMeshObstacle.h"
+#include "platform/tween/TransformTweens.h"
+
+namespace {
+
+constexpr float moveDuration = 0.1f;
+
+}  // namespace
+
+void Item::Describe(hh::TypeBuilder<Item>& type) {
+    type.Method("Disable", &Item::Disable);
+}
+
+void Item::Awake() {
+    data = GetComponent<ItemData>();
+}
+
+void Item::AddTarget(ItemTarget& target) {
+    data->targets.emplace_back(&target);
+}
+
+void Item::Pickup(Taker& taker) {
+    hh::Transform& model = *data->model;
+    model.SetParent(nullptr, true);
+    data->taker = &taker;
+    data->state = ItemStateEnum::Hold;
+    model.SetParent(&*taker.itemPlaceHolder, true);
+    hh::DOLocalMove(model, data->localPosOnHold, moveDuration);
+    hh::DOLocalRotateQuaternion(model, hh::math::Euler(data->localEulerOnHold), moveDuration);
+    data->ApplyLayer(data->onHoldLayer);
+    if (data->navMeshObstacle) data->navMeshObstacle->SetEnabled(false);
+    for (const hh::Ref<ItemTarget>& target : data->targets) {
+        if (!target) continue;
+        target->SetItem(this);
+        target->StartFlash();
+    }
+    data->onPickup.Invoke();
+    taker.Pickup(data->leftHandPosition.Get(), data->rightHandPosition.Get(), *this);
+}
+
+void Item::Release() {
+    data->ApplyLayer(data->onReleaseLayer);
+    for (const hh::Ref<ItemTarget>& target : data->targets) {
+        if (!target) continue;
+        target->StopFlash();
+        target->SetItem(nullptr);
+    }
+    if (data->state == ItemStateEnum::Hold) {
+        if (ItemTarget* chosen = NearestTarget()) {
+            Deliver(*chosen);
+        } else {
+            Drop();
+        }
+    } else {
+        OnReleaseDone();
+    }
+    data->onRelease.Invoke();
+}
+
+ItemTarget* Item::NearestTarget() const {
+    float best = 1000;
+    ItemTarget* chosen = nullptr;
+    hh::Vector3 from = transform().Position();
+    for (const hh::Ref<ItemTarget>& target : data->targets) {
+        if (!target || target->done) continue;
+        float d = glm::distance(from, target->transform().Position());
+        if (d < best && d < data->targetReleaseDistance) {
+            chosen = target.Get();
+            best = d;
+        }
+    }
+    return chosen;
+}
+
+void Item::Deliver(ItemTarget& chosen) {
+    hh::Transform& model = *data->model;
+    model.SetRotation(chosen.rotation);
+    hh::Ref<Item> self = this;
+    hh::Ref<ItemTarget> target = &chosen;
+    hh::DOMove(model, chosen.position, moveDuration).OnComplete([self, target] {
+        target->Done();
+        self->OnReleaseDone();
+        self->data->state = ItemStateEnum::Done;
+        Indicator3DArrow::Instance().ShowNewTarget(nullptr);
+        self->data->isEnable = false;
+    });
+}
+
+void Item::Drop() {
+    hh::Transform& model = *data->model;
+    hh::Transform& carrier = data->taker->transform();
+    model.SetForward(carrier.Forward());
+    model.SetParent(nullptr, true);
+    hh::Vector3 c = carrier.Position(), f = carrier.Forward();
+    float r = data->releaseDistance;
+    hh::Vector3 landing{c.x + f.x * r, data->startPosition.y + f.y * r, c.z + f.z * r};
+    hh::Ref<Item> self = this;
+    hh::DOMove(model, landing, moveDuration).OnComplete([self] {
+        self->data->model->SetParent(nullptr, true);
+        self->OnReleaseDone();
+        Indicator3DArrow::Instance().ShowNewTarget(nullptr);
+    });
+}
+
+void Item::OnReleaseDone() {
+    data->state = ItemStateEnum::None;
+    data->model->SetParent(nullptr, true);
+    if (data->taker) {
+        data->taker->Release();
+        data->taker = nullptr;
+    }
+}
+
+void Item::Disable() {
+    data->isEnable = false;
+}

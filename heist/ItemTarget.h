@@ -1,0 +1,47 @@
+#pragma once
+
+#include <vector>
+
+#include "heist/ItemTypeEnum.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/core/TypeRegistry.h"
+
+namespace hh {
+class GameObject;
+class MeshRenderer;
+}  // namespace hh
+
+class Item;
+class Line;
+
+// A translucent place where an item of its type is delivered; it flashes and shows a guide line
+// while such an item is carried, and counts toward the win once filled.
+class ItemTarget : public hh::Behaviour {
+public:
+    bool done = false;
+    ItemTypeEnum type = ItemTypeEnum::WC;
+    hh::Ref<Item> item;
+    hh::Vector3 position{0};
+    hh::Quaternion rotation{1, 0, 0, 0};
+    std::vector<hh::Ref<hh::MeshRenderer>> renderers;
+    hh::Ref<hh::GameObject> lineTemplate;
+    hh::Ref<Line> line;
+
+    static void Describe(hh::TypeBuilder<ItemTarget>& type);
+
+    // Before the first frame: records the pose and starts the meshes at alpha 0.6 without shadows.
+    void Start() override;
+    void OnDrawGizmos() override;
+
+    // An item starts (or, with null, stops) being carried toward this target.
+    void SetItem(Item* carried);
+    void StartFlash();
+    void StopFlash();
+    // The target receives its item: counted toward the win and hidden for good.
+    void Done();
+
+private:
+    void KillColorTweens(hh::MeshRenderer& renderer);
+};

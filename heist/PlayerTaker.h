@@ -1,0 +1,40 @@
+#pragma once
+
+#include "heist/Taker.h"
+#include "platform/tween/Tween.h"
+
+namespace hh {
+class DiscShape;
+}
+
+// The player's carrier: a ring fills around the character next to an item, then the item jumps
+// into its arms; lifting the finger lets it go.
+class PlayerTaker : public Taker {
+public:
+    static constexpr float fullAngle = 6.3f;
+    static constexpr float fadeDuration = 0.3f;
+
+    bool clickOnRelease = false;
+    float pickupDuration = 1;
+    hh::Ref<hh::DiscShape> pickupTimerDisc;
+    hh::Tween startPickupTimerTween;
+    hh::Tween stopPickupTimerTween;
+
+    static void Describe(hh::TypeBuilder<PlayerTaker>& type);
+
+    // Before the first frame: the ring is white and fully transparent.
+    void Start() override;
+    // Each frame: a release of the release button lets the held item go.
+    void Update() override;
+    // A line to the item, among the debug drawings.
+    void OnDrawGizmos() override;
+
+    void StartPickupTimer(Item& target);
+    void StopPickupTimer();
+    void Pickup(hh::Transform* left, hh::Transform* right, Item& target) override;
+    void Release() override;
+
+private:
+    void SetDisc(float angle, float alpha);
+    void SetDiscAlpha(float alpha);
+};

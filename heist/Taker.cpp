@@ -1,0 +1,67 @@
+#include "heist/Taker.h"
+
+#include <glm/geometric.hpp>
+
+#include "heist/Item.h"
+#include "heist/ItemData.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/rig/LimbIK.h"
+#include "platform/rig/Puppet.h"
+
+void Taker::Describe(hh::TypeBuilder<Taker>& type) {
+    type.Field("puppet", &Taker::puppet)
+        .Field("itemPlaceHolder", &Taker::itemPlaceHolder)
+        .Field("leftHandIK", &Taker::leftHandIK)
+        .Field("rightHandIK", &Taker::rightHandIK);
+}
+
+void Taker::SetItem(Item* value) {
+    item = value;
+    if (value) {
+        hh::Debug::Log("SetItem : {0}", value->data->model->gameObject().name);
+    } else {
+        hh::Debug::Log("SetItem : Null");
+    }
+}
+
+void Taker::IgnoreItemCollision(bool ignore, Item* value) {
+    ignoredItem = value;
+    if (!value) return;
+    std::vector<hh::Collider*> own = GetComponents<hh::Collider>();
+    for (hh::Collider* collider : GetComponentsInChildren<hh::Collider>()) own.push_back(collider);
+    for (const hh::Ref<hh::Collider>& theirs : value->data->colliders) {
+        if (!theirs) continue;
+        for (hh::Collider* mine : own) hh::Physics::IgnoreCollision(*mine, *theirs, ignore);
+        if (puppet) puppet->IgnoreCollisions(*theirs, ignore);
+    }
+}
+
+hh::Routine Taker::EnableCollisionByDistance(hh::Ref<Taker> taker, hh::Ref<Item> value) {
+    IgnoreItemCollision(true, value.Get());
+    float d0 = ignoredItem ? glm::distance(transform().Position(), ignoredItem->transform().Position()) : 0;
+    while (true) {
+        if (!ignoredItem) {
+            hh::Debug::Log("Ignored Item is null!");
+            co_return;
+        }
+        float d = glm::distance(transform().Position(), ignoredItem->transform().Position());
+        if (d >= d0 + collisionRestoreDistance) {
+            IgnoreItemCollision(false, ignoredItem.Get());
+            if (taker && taker->puppet) taker->puppet->mode = hh::PuppetMode::Active;
+            ignoredItem = nullptr;
+            co_return;
+        }
+        co_await hh::WaitForSeconds(0.1f);
+    }
+}
+
+void Taker::SetPins(float pinWeight) {
+    if (!puppet) return;
+    for (int index : heldMuscles) {
+        if (index < int(puppet->muscles.size())) puppet->muscles[index].pinWeight = pinWeight;
+    }
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/TypeRegistry.h"
+
+// Turns the joystick into the character's horizontal velocity each physics step and turns the
+// character toward its direction of travel each frame.
+class PlayerMove : public hh::Behaviour {
+public:
+    hh::Vector3 moveForce{0};
+    float normalspeed = 350;
+    float heavyItemSpeed = 200;
+    float lightItemSpeed = 270;
+
+    static void Describe(hh::TypeBuilder<PlayerMove>& type);
+
+    void FixedUpdate() override;
+    void Update() override;
+
+    // How fast the character runs, 0..1, for the footstep noise.
+    float GetSpeedLerpValue() const;
+    void DisableMovementInput() { SetEnabled(false); }
+};

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include "heist/Item.h"
+#include "heist/ItemData.h"
+#include "heist/PlayerPickupTrigger.h"
+#include "heist/PlayerTaker.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/DiscShape.h"
+#include "platform/rig/LimbIK.h"
+#include "platform/rig/Puppet.h"
+#include "tests/heist/HeistWorld.h"
+
+namespace hh::test {
+namespace {
+
+class PlayerTakerTest : public HeistWorld {
+protected:
+    void SetUp() override {
+        HeistWorld::SetUp();
+        MakeFloor();
+        MakeArrow();
+        taker = &MakePlayer({0, 0, 0});
+        disc = taker->pickupTimerDisc.Get();
+        item = &MakeItem(ItemTypeEnum::Oven, {0, 0.5f, 1.2f}, "Oven");
+    }
+    // Steps frames until the item's state is `state` (at most `limit` seconds); false if it never is.
+    bool StepUntil(ItemStateEnum state, float limit = 2) {
+        for (int frame = 0; frame < int(limit * 60); ++frame) {
+            if (item->data->state == state) return true;
+            StepFrames(1);
+        }
+        return item->data->state == state;
+    }
+    float Angle() const { return disc->angRadiansEnd; }
+    float Alpha() const { return disc->color.a; }
+
+    PlayerTaker* taker = nullptr;
+    DiscShape* disc = nullptr;
+    Item* item = nullptr;
+};
+
+TEST_F(PlayerTakerTest, TheRingFillsInThePickupDurationThenTheItemIsInTheHands) {
+    StepFrames(1);
+    EXPECT_EQ(disc->color, Color(1, 1, 1, 0));
+    ASSERT_TRUE(StepUntil(ItemStateEnum::PickingUp));
+    StepFrames(1);
+    float before = Angle();
+    EXPECT_NEAR(Alpha(), 0.5f * before, 1e-5f);
+    StepSeconds(0.5f);
+    EXPECT_NEAR(Angle() - before, 3.15f, 1e-3f);
+    EXPECT_NEAR(Alpha(), 0.5f * Angle(), 1e-5f);
+    EXPECT_LT(Angle(), 6.3f);
+
+    ASSERT_TRUE(StepUntil(ItemStateEnum::Hold, 0.6f));
+    EXPECT_EQ(Angle(), 0);
+    EXPECT_TRUE(taker->pickedUp);
+    EXPECT_EQ(taker->item.Get(), item);
+    EXPECT_EQ(item->data->model->Parent(), taker->itemPlaceHolder.Get());
+    EXPECT_TRUE(taker->leftHandIK->IsEnabled());
+    EXPECT_TRUE(taker->rightHandIK->IsEnabled());
+    Puppet& puppet = *taker->puppet;
+    EXPECT_EQ(puppet.mode, PuppetMode::Kinematic);
+    EXPECT_EQ(puppet.mappingWeight, 0);
+    for (int muscle : Taker::heldMuscles) EXPECT_EQ(puppet.muscles[muscle].pinWeight, 1) << muscle;
+    EXPECT_FALSE(GameObject::Find("PickupTrigger")->GetComponent<PlayerPickupTrigger>()->IsEnabled());
+    StepSeconds(0.35f);
+    EXPECT_NEAR(Alpha(), 0, 1e-5f);
+}
+
+TEST_F(PlayerTakerTest, LeavingTheVolumeMidFillShrinksTheRingAndLeavesTheItemPickingUp) {
+    ASSERT_TRUE(StepUntil(ItemStateEnum::PickingUp));
+    StepSeconds(0.6f);
+    float reached = Angle();
+    EXPECT_NEAR(reached, 3.78f, 0.12f);
+    item->data->model->SetPosition({10, 0.5f, 10});
+    StepFrames(3);  // the exit arrives with the next physics step
+    float shrinking = Angle();
+    EXPECT_LT(shrinking, reached);
+    EXPECT_GT(shrinking, 0);
+    EXPECT_NEAR(Alpha(), shrinking, 1e-5f);  // the alpha follows the angle itself now
+    StepSeconds(reached / 6.3f);
+    EXPECT_EQ(Angle(), 0);
+    EXPECT_EQ(Alpha(), 0);
+    StepSeconds(1);
+    EXPECT_EQ(item->data->state, ItemStateEnum::PickingUp);
+    EXPECT_FALSE(taker->pickedUp);
+    EXPECT_EQ(item->data->model->Parent(), nullptr);
+}
+
+TEST_F(PlayerTakerTest, AfterAReleaseTheItemIgnoresTheCarrierUntilItIs03Farther) {
+    ASSERT_TRUE(StepUntil(ItemStateEnum::Hold));
+    StepSeconds(0.3f);
+    Collider& capsule = *taker->GetComponent<CapsuleCollider>();
+    Collider& box = *item->data->colliders[0];
+    // Lifting the finger releases; with no target the item is dropped ahead.
+    engine->GetSystem<InputSystem>()->Script().Click(0, {270, 480}, 0, 0.05f);
+    StepSeconds(0.3f);
+    EXPECT_EQ(item->data->state, ItemStateEnum::None);
+    EXPECT_FALSE(taker->pickedUp);
+    EXPECT_TRUE(Physics::GetIgnoreCollision(capsule, box));
+    EXPECT_EQ(taker->puppet->mode, PuppetMode::Kinematic);
+    EXPECT_EQ(taker->puppet->mappingWeight, 0.8f);
+    for (int muscle : Taker::heldMuscles) EXPECT_EQ(taker->puppet->muscles[muscle].pinWeight, 0) << muscle;
+    EXPECT_FALSE(taker->leftHandIK->IsEnabled());
+    EXPECT_TRUE(GameObject::Find("PickupTrigger")->GetComponent<PlayerPickupTrigger>()->IsEnabled());
+
+    Transform& player = taker->transform();
+    Vector3 start = player.Position();
+    Vector3 away = -glm::normalize(item->transform().Position() - start);
+    away.y = 0;
+    player.SetPosition(start + away * 0.2f);
+    StepSeconds(0.3f);
+    EXPECT_TRUE(Physics::GetIgnoreCollision(capsule, box));
+    EXPECT_EQ(taker->ignoredItem.Get(), item);
+    player.SetPosition(start + away * 0.4f);
+    StepSeconds(0.3f);
+    EXPECT_FALSE(Physics::GetIgnoreCollision(capsule, box));
+    EXPECT_EQ(taker->puppet->mode, PuppetMode::Active);
+    EXPECT_FALSE(taker->ignoredItem);
+}
+
+TEST_F(PlayerTakerTest, WithClickOnReleaseTheFingerLiftDoesNotLetGo) {
+    taker->clickOnRelease = true;
+    ASSERT_TRUE(StepUntil(ItemStateEnum::Hold));
+    engine->GetSystem<InputSystem>()->Script().Click(0, {270, 480}, 0, 0.05f);
+    StepSeconds(0.3f);
+    EXPECT_EQ(item->data->state, ItemStateEnum::Hold);
+    engine->GetSystem<InputSystem>()->Script().Click(1, {270, 480}, 0, 0.05f);
+    StepSeconds(0.3f);
+    EXPECT_EQ(item->data->state, ItemStateEnum::None);
+}
+
+TEST_F(PlayerTakerTest, AnUnrelatedColliderLeavingCancelsThePendingPickup) {
+    GameObject* passer = GameObject::Create("Passer");
+    passer->transform().SetPosition({0.5f, 0.5f, -1});
+    auto* body = passer->AddComponent<Rigidbody>();
+    body->isKinematic = true;
+    passer->AddComponent<BoxCollider>()->size = Vector3(0.3f);
+    ASSERT_TRUE(StepUntil(ItemStateEnum::PickingUp));
+    StepSeconds(0.3f);
+    passer->transform().SetPosition({20, 0.5f, 20});
+    StepSeconds(1.5f);
+    EXPECT_EQ(item->data->state, ItemStateEnum::PickingUp);  // never completed
+    EXPECT_FALSE(taker->pickedUp);
+    EXPECT_EQ(Angle(), 0);
+    item->data->model->SetPosition({10, 0.5f, 10});
+    StepFrames(3);
+    item->data->model->SetPosition({0, 0.5f, 1.2f});
+    ASSERT_TRUE(StepUntil(ItemStateEnum::Hold));
+}
+
+TEST_F(PlayerTakerTest, SetItemLogsTheModelsNameOrNull) {
+    taker->SetItem(item);
+    taker->SetItem(nullptr);
+    EXPECT_TRUE(log->Contains("SetItem : Oven"));
+    EXPECT_TRUE(log->Contains("SetItem : Null"));
+}
+
+}  // namespace
+}  // namespace hh::test
