@@ -11,8 +11,10 @@
 #include <chrono>
 #include <cmath>
 #include <random>
+#include <span>
 #include <vector>
 
+#include "bench/HouseScene.h"
 #include "platform/app/EngineTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -40,35 +42,19 @@ using hh::NavBakeBox;
 using hh::NavMeshAgent;
 using hh::NavSystem;
 
-const Bounds kFloor = Box({0, -0.5f, 0}, {40, 1, 40});
+const Bounds kFloor = hh::house::kStatics[0].ToBounds();
 
-const std::vector<Bounds> kWalls = {
-    Box({0, 1.5f, -19.85f}, {40, 3, 0.3f}), Box({0, 1.5f, 19.85f}, {40, 3, 0.3f}),
-    Box({-19.85f, 1.5f, 0}, {0.3f, 3, 40}), Box({19.85f, 1.5f, 0}, {0.3f, 3, 40}),
-    Box({-12, 1.5f, -8}, {8, 3, 0.3f}),     Box({0, 1.5f, -8}, {8, 3, 0.3f}),
-    Box({12, 1.5f, -8}, {8, 3, 0.3f}),      Box({-8, 1.5f, -12}, {0.3f, 3, 8}),
-    Box({8, 1.5f, -12}, {0.3f, 3, 8}),      Box({0, 1.5f, 8}, {0.3f, 3, 8}),
-};
+const std::vector<Bounds> kWalls = [] {
+    std::vector<Bounds> walls;
+    for (const auto& wall : std::span(hh::house::kStatics).subspan(1)) walls.push_back(wall.ToBounds());
+    return walls;
+}();
 
-const float kSpawns[20][2] = {{0, 0},    {-14, -14}, {14, -14}, {-12, 12}, {12, 12}, {0, -14},  {-12, 0},
-                              {12, 0},   {-4, 16},   {4, 16},   {-16, -4}, {16, -4}, {-4, -12}, {4, -12},
-                              {-16, 16}, {16, 16},   {-6, 6},   {6, 6},    {-16, 8}, {16, 8}};
+using hh::house::kSpawns;
 
-// The scene's crates: odd grid points at least 2 from every enemy spawn, spread evenly over N boxes.
 std::vector<Bounds> Crates(int count) {
-    std::vector<Vector3> candidates;
-    for (float z = -19; z <= 19; z += 2) {
-        for (float x = -19; x <= 19; x += 2) {
-            bool clear = true;
-            for (const auto& s : kSpawns) clear = clear && std::hypot(x - s[0], z - s[1]) >= 2.0f;
-            if (clear) candidates.emplace_back(x, 0.5f, z);
-        }
-    }
     std::vector<Bounds> crates;
-    for (int i = 0; i < count; ++i) {
-        size_t pick = static_cast<size_t>((i + 0.5) * static_cast<double>(candidates.size()) / count);
-        crates.push_back(Box(candidates[pick], {1, 1, 1}));
-    }
+    for (const Vector3& centre : hh::house::CrateCentres(count)) crates.push_back(Box(centre, {1, 1, 1}));
     return crates;
 }
 

@@ -1,11 +1,25 @@
+#include "framework/PrefKeys.h"
 #include "game/BuildList.h"
 #include "game/GameTypes.h"
 #include "platform/app/Host.h"
+#include "platform/core/Log.h"
+#include "platform/prefs/PlayerPrefs.h"
+
+namespace {
+
+// `--level K` plays level K: the stored progress becomes "K - 1 won", as if the player got there.
+void Configure(hh::Engine&, const hh::HostOptions& options) {
+    if (options.level > 0) hh::PlayerPrefs::SetInt(PrefKeys::LEVEL, options.level - 1);
+    if (options.autoplay) hh::Debug::LogWarning("--autoplay: the bot is not part of this build yet");
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     hh::GameDefinition game;
     game.registerTypes = RegisterGameTypes;
     game.buildList = BuildList;
+    game.configure = Configure;
     hh::Host host;
     return host.Run(argc, argv, game);
 }

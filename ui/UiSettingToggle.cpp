@@ -1,6 +1,8 @@
 #include "ui/UiSettingToggle.h"
 
+#include "audio/SfxManager.h"
 #include "framework/SaveData.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -31,6 +33,9 @@ bool UiSettingToggle::IsOn() const {
 void UiSettingToggle::Toggle() {
     SaveData::Instance().SaveSettingState(setting, IsOn() ? 0 : 1);
     Show();
+    // The mixer reads the sound setting when the scene starts; a change is heard at once.
+    if (setting != PrefKeys::Setting::Sound) return;
+    for (SfxManager* sounds : hh::FindObjectsOfType<SfxManager>()) sounds->RestrictSounds(IsOn());
 }
 
 void UiSettingToggle::Show() {

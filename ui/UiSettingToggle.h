@@ -13,7 +13,8 @@ class Text;
 }  // namespace hh
 
 // An on/off switch for one stored setting (1 on, anything else off). A press on its button flips
-// the stored state; the switch shows the stored state each time it is shown.
+// the stored state (the sound switch also mutes or unmutes the sound managers at once); the
+// switch shows the stored state each time it is shown.
 class UiSettingToggle : public hh::Behaviour {
 public:
     PrefKeys::Setting setting = PrefKeys::Setting::Sound;

@@ -64,7 +64,12 @@ std::unique_ptr<ShaderProgram> ShaderProgram::Create(std::string_view name, cons
 }
 
 ShaderProgram::~ShaderProgram() {
-    glDeleteProgram(program);
+    if (program) glDeleteProgram(program);
+}
+
+void ShaderProgram::Abandon() {
+    program = 0;
+    locations.clear();
 }
 
 void ShaderProgram::Use() const {

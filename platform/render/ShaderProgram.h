@@ -23,6 +23,9 @@ public:
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;
 
+    // Forgets the GL objects without deleting them, for a context that is gone or not current.
+    void Abandon();
+
     void Use() const;
     unsigned Id() const { return program; }
     // Location of a uniform, -1 when the program has none of that name (cached).

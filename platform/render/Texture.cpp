@@ -25,7 +25,11 @@ std::unique_ptr<Texture> Texture::Create(int width, int height, Format format, c
 }
 
 Texture::~Texture() {
-    glDeleteTextures(1, &id);
+    if (id) glDeleteTextures(1, &id);
+}
+
+void Texture::Abandon() {
+    id = 0;
 }
 
 void Texture::Update(int x, int y, int regionWidth, int regionHeight, const void* pixels) {

@@ -19,6 +19,8 @@ public:
     // Replaces a region (x, y from the bottom-left) with tightly packed rows.
     void Update(int x, int y, int regionWidth, int regionHeight, const void* pixels);
     void Bind(int unit) const;
+    // Forgets the GL objects without deleting them, for a context that is gone or not current.
+    void Abandon();
 
     int Width() const { return width; }
     int Height() const { return height; }

@@ -38,9 +38,14 @@ VertexBuffer::VertexBuffer(std::vector<VertexAttribute> layout, size_t vertexStr
 }
 
 VertexBuffer::~VertexBuffer() {
-    glDeleteVertexArrays(1, &vao);
-    glDeleteBuffers(1, &vbo);
+    if (vao) glDeleteVertexArrays(1, &vao);
+    if (vbo) glDeleteBuffers(1, &vbo);
     if (ebo) glDeleteBuffers(1, &ebo);
+}
+
+void VertexBuffer::Abandon() {
+    vao = vbo = ebo = 0;
+    vertexCount = indexCount = 0;
 }
 
 void VertexBuffer::SetVertices(const void* data, size_t count) {

@@ -25,6 +25,9 @@ public:
     VertexBuffer(const VertexBuffer&) = delete;
     VertexBuffer& operator=(const VertexBuffer&) = delete;
 
+    // Forgets the GL objects without deleting them, for a context that is gone or not current.
+    void Abandon();
+
     void SetVertices(const void* data, size_t count);
     template <class V>
     void SetVertices(const std::vector<V>& vertices) {

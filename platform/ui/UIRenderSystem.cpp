@@ -7,10 +7,12 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/Screen.h"
+#include "platform/render/ShaderProgram.h"
+#include "platform/render/Texture.h"
+#include "platform/render/VertexBuffer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Font.h"
@@ -130,23 +132,6 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum type, const std::string& source) {
-    GLuint shader = glCreateShader(type);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char message[1024] = {};
-        glGetShaderInfoLog(shader, sizeof(message), nullptr, message);
-        Debug::LogError("UI shader did not compile: {}", message);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 void AddObject(GameObject& object, const Matrix4& pressed, UiMesh& mesh) {
     if (!object.ActiveSelf()) return;
     Matrix4 extra = pressed;
@@ -167,92 +152,53 @@ void AddObject(GameObject& object, const Matrix4& pressed, UiMesh& mesh) {
 }  // namespace
 
 struct UIRenderSystem::Gpu {
-    GLuint program = 0;
-    GLuint vao = 0, vbo = 0, ibo = 0;
-    GLuint atlas[2] = {0, 0};
+    std::unique_ptr<ShaderProgram> program;
+    std::unique_ptr<VertexBuffer> quads;
+    std::unique_ptr<Texture> atlas[2];
     uint64_t atlasRevision[2] = {0, 0};
-    GLint screenLocation = -1;
-    bool failed = false;
 
-    void Create(const std::string& header);
-    void Destroy();
+    explicit Gpu(const std::string& header);
+    void Abandon();
     void UploadAtlas(int index, const Font& font);
 };
 
-void UIRenderSystem::Gpu::Create(const std::string& header) {
-    GLuint vertex = Compile(GL_VERTEX_SHADER, header + vertexSource);
-    GLuint fragment = Compile(GL_FRAGMENT_SHADER, header + fragmentSource);
-    if (!vertex || !fragment) {
-        failed = true;
-        return;
-    }
-    program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        Debug::LogError("UI shader did not link");
-        failed = true;
-        return;
-    }
-    screenLocation = glGetUniformLocation(program, "uScreen");
-    glUseProgram(program);
-    glUniform1i(glGetUniformLocation(program, "uAtlas"), 0);
-    glUniform1i(glGetUniformLocation(program, "uBoldAtlas"), 1);
+UIRenderSystem::Gpu::Gpu(const std::string& header) {
+    program = ShaderProgram::Create("UI", header, vertexSource, fragmentSource);
+    if (!program) return;
+    program->Use();
+    program->Set("uAtlas", 0);
+    program->Set("uBoldAtlas", 1);
 
-    glGenVertexArrays(1, &vao);
-    glGenBuffers(1, &vbo);
-    glGenBuffers(1, &ibo);
-    glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-    struct Attribute {
-        GLint size;
-        size_t offset;
-    };
-    const Attribute attributes[] = {{2, offsetof(UiVertex, position)}, {2, offsetof(UiVertex, local)},
-                                    {2, offsetof(UiVertex, halfSize)}, {2, offsetof(UiVertex, uv)},
-                                    {4, offsetof(UiVertex, color)},    {4, offsetof(UiVertex, shape)}};
-    for (GLuint i = 0; i < 6; ++i) {
-        glEnableVertexAttribArray(i);
-        glVertexAttribPointer(i, attributes[i].size, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                              reinterpret_cast<const void*>(attributes[i].offset));
-    }
-    glBindVertexArray(0);
+    quads = std::make_unique<VertexBuffer>(std::vector<VertexAttribute>{{0, 2, offsetof(UiVertex, position)},
+                                                                        {1, 2, offsetof(UiVertex, local)},
+                                                                        {2, 2, offsetof(UiVertex, halfSize)},
+                                                                        {3, 2, offsetof(UiVertex, uv)},
+                                                                        {4, 4, offsetof(UiVertex, color)},
+                                                                        {5, 4, offsetof(UiVertex, shape)}},
+                                           sizeof(UiVertex));
 
     // Both atlases start as one blank texel, so the shader always samples something valid.
-    glGenTextures(2, atlas);
     const uint8_t blank = 0;
-    for (GLuint texture : atlas) {
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &blank);
-    }
+    for (auto& texture : atlas) texture = Texture::Create(1, 1, Texture::Format::R8, &blank);
 }
 
-void UIRenderSystem::Gpu::Destroy() {
-    if (program) glDeleteProgram(program);
-    if (vao) glDeleteVertexArrays(1, &vao);
-    if (vbo) glDeleteBuffers(1, &vbo);
-    if (ibo) glDeleteBuffers(1, &ibo);
-    if (atlas[0]) glDeleteTextures(2, atlas);
+void UIRenderSystem::Gpu::Abandon() {
+    if (program) program->Abandon();
+    if (quads) quads->Abandon();
+    for (auto& texture : atlas) {
+        if (texture) texture->Abandon();
+    }
 }
 
 void UIRenderSystem::Gpu::UploadAtlas(int index, const Font& font) {
     if (atlasRevision[index] == font.Revision()) return;
     atlasRevision[index] = font.Revision();
-    glBindTexture(GL_TEXTURE_2D, atlas[index]);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::atlasSize, Font::atlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
-                 font.AtlasPixels().data());
+    const void* pixels = font.AtlasPixels().data();
+    if (atlas[index]->Width() != Font::atlasSize) {
+        atlas[index] = Texture::Create(Font::atlasSize, Font::atlasSize, Texture::Format::R8, pixels);
+        return;
+    }
+    atlas[index]->Update(0, 0, Font::atlasSize, Font::atlasSize, pixels);
 }
 
 UIRenderSystem::UIRenderSystem() = default;
@@ -263,7 +209,7 @@ UIRenderSystem::~UIRenderSystem() {
 
 void UIRenderSystem::ReleaseGpu() {
     // The GL objects die with their context; delete them only while it is current.
-    if (gpu && SDL_GL_GetCurrentContext() == glContext) gpu->Destroy();
+    if (gpu && SDL_GL_GetCurrentContext() != glContext) gpu->Abandon();
     gpu.reset();
     glContext = nullptr;
 }
@@ -292,11 +238,10 @@ void UIRenderSystem::Draw(const GraphicsContext& context) {
     if (mesh.QuadCount() == 0) return;
     if (gpu && glContext != current) ReleaseGpu();
     if (!gpu) {
-        gpu = std::make_unique<Gpu>();
-        gpu->Create(context.ShaderHeader());
+        gpu = std::make_unique<Gpu>(context.ShaderHeader());
         glContext = current;
     }
-    if (gpu->failed) return;
+    if (!gpu->program) return;
     Submit();
 }
 
@@ -313,22 +258,16 @@ void UIRenderSystem::Submit() {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
-    glUseProgram(gpu->program);
-    glUniform2f(gpu->screenLocation, static_cast<float>(Screen::width), static_cast<float>(Screen::height));
-    for (int i = 0; i < 2; ++i) {
-        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
-        glBindTexture(GL_TEXTURE_2D, gpu->atlas[i]);
-    }
-    glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(gpu->vao);
-    glBindBuffer(GL_ARRAY_BUFFER, gpu->vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Vertices().size() * sizeof(UiVertex)),
-                 mesh.Vertices().data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Indices().size() * sizeof(uint32_t)),
-                 mesh.Indices().data(), GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.Indices().size()), GL_UNSIGNED_INT, nullptr);
+    gpu->program->Use();
+    gpu->program->Set("uScreen",
+                      Vector2(static_cast<float>(Screen::width), static_cast<float>(Screen::height)));
+    // Unit 0 last, so it stays the active unit.
+    gpu->atlas[1]->Bind(1);
+    gpu->atlas[0]->Bind(0);
+    gpu->quads->SetVertices(mesh.Vertices());
+    gpu->quads->SetIndices(mesh.Indices());
+    gpu->quads->Draw(VertexBuffer::Primitive::Triangles);
     lastDrawCalls = 1;
-    glBindVertexArray(0);
 
     if (depth) glEnable(GL_DEPTH_TEST);
     if (cull) glEnable(GL_CULL_FACE);

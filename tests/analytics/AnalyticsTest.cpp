@@ -4,34 +4,17 @@
 #include "analytics/AnalyticsTracker.h"
 #include "analytics/AppEventsTracker.h"
 #include "framework/SaveData.h"
-#include "game/GameTypes.h"
-#include "platform/content/JsonScene.h"
 #include "platform/core/Application.h"
-#include "tests/content/ContentWorld.h"
 #include "tests/content/GameScenes.h"
+#include "tests/content/GameWorld.h"
 #include "tests/sdk/EventsFile.h"
 
 namespace {
 
 using namespace hh;
 
-class AnalyticsTest : public test::ContentWorld {
+class AnalyticsTest : public test::GameWorld {
 protected:
-    void SetUp() override {
-        ContentWorld::SetUp();
-        RegisterGameTypes();
-    }
-
-    void UseScenes(const std::vector<std::string>& scenes) {
-        std::vector<std::shared_ptr<SceneSource>> list;
-        for (size_t i = 0; i < scenes.size(); ++i) {
-            std::string path = fmt::format("scenes/S{}.json", i);
-            Write(path, scenes[i]);
-            list.push_back(std::make_shared<JsonScene>(path));
-        }
-        engine->SetBuildList(std::move(list));
-    }
-
     std::vector<std::string> Events() {
         std::vector<std::string> lines;
         for (const auto& event : test::ReadEvents(dataDir)) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/input/InputSystem.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/vcam/CameraBrain.h"
 #include "tests/render/RenderTestSupport.h"
@@ -57,7 +59,9 @@ protected:
             {"name": "Sun", "transform": {"euler": [50, -30, 0]}, "components": [{"type": "Light"}]},
             {"name": "House", "components": [{"type": "MeshRenderer", "model": "models/House.json"}]},
             {"name": "Hero", "id": "hero", "transform": {"position": [1.5, 0, -2]},
-             "components": [{"type": "MeshRenderer", "model": "models/Hero.json"}]},
+             "components": [{"type": "MeshRenderer", "model": "models/Hero.json"},
+                            {"type": "Rigidbody", "useGravity": false}, {"type": "PlayerData"},
+                            {"type": "Player"}]},
             {"prefab": "prefabs/GameCameras.json", "overrides": {"#play/FollowCamera": {"target": "#hero"}}}]})"));
         hero = &GameObject::Find("Hero")->transform();
     }
@@ -104,6 +108,15 @@ TEST_F(GameCamerasTest, TheShippedRigLoadsCleanlyAndFramesTheCharacter) {
     EXPECT_EQ(rotator->confettiTemplates.size(), 1u);
     EXPECT_LT(rotator->winVC->priority, 100);
     EXPECT_LT(rotator->winVC->priority, rotator->defaultVC->priority);
+
+    // The running character widens the play view, and the main camera takes it.
+    auto* body = hero->GetComponent<Rigidbody>();
+    for (int frame = 0; frame < 60; ++frame) {
+        body->SetVelocity({2, 0, 0});
+        StepFrames(1);
+    }
+    EXPECT_NEAR(main->fieldOfView, 60 - 10 * std::pow(1 - frameTime, 60.0f), 0.05);
+    EXPECT_NEAR(main->transform().Position().x, hero->Position().x, 1);
 }
 
 TEST_F(GameCamerasTest, TheCharacterStandsMidFrameInAPortraitCapture) {

@@ -5,36 +5,18 @@
 #include "framework/LevelLoader.h"
 #include "framework/LevelManager.h"
 #include "framework/SaveData.h"
-#include "game/GameTypes.h"
-#include "platform/content/JsonScene.h"
 #include "platform/core/Scene.h"
 #include "platform/input/InputSystem.h"
-#include "tests/content/ContentWorld.h"
 #include "tests/content/GameScenes.h"
+#include "tests/content/GameWorld.h"
 #include "tests/sdk/EventsFile.h"
 
 namespace {
 
 using namespace hh;
 
-class LevelFlowTest : public test::ContentWorld {
+class LevelFlowTest : public test::GameWorld {
 protected:
-    void SetUp() override {
-        ContentWorld::SetUp();
-        RegisterGameTypes();
-    }
-
-    // Writes the scenes as scenes/S0.json... and makes them the build list.
-    void UseScenes(const std::vector<std::string>& scenes) {
-        std::vector<std::shared_ptr<SceneSource>> list;
-        for (size_t i = 0; i < scenes.size(); ++i) {
-            std::string path = fmt::format("scenes/S{}.json", i);
-            Write(path, scenes[i]);
-            list.push_back(std::make_shared<JsonScene>(path));
-        }
-        engine->SetBuildList(std::move(list));
-    }
-
     // Numbers of the active "Level_k" objects among the first `count`.
     std::vector<int> ActiveLevels(int count) {
         std::vector<int> active;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/MixerController.h"
 #include "framework/GameEvents.h"
 #include "framework/GameFlowService.h"
 #include "framework/GameplayManager.h"
@@ -10,6 +11,9 @@
 #include "framework/PrefKeys.h"
 #include "framework/SaveData.h"
 #include "framework/UIService.h"
+#include "platform/content/AssetStore.h"
+#include "platform/content/Instantiate.h"
+#include "platform/content/Prefab.h"
 #include "platform/core/Time.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Text.h"
@@ -150,7 +154,16 @@ TEST_F(GameUiTest, TheBackKeyDuringPlayReturnsToTheFirstSceneWhoseHomeScreenLead
 TEST_F(GameUiTest, TheSettingsWindowPausesTheRoundAndStoresEachSwitch) {
     Boot();
     ASSERT_EQ(SaveData::Instance().GetSettingState(PrefKeys::Setting::Sound), 1);  // the first run
+    auto soundManager = AssetStore::Global().Load<Prefab>("prefabs/SoundManager.json");
+    ASSERT_TRUE(soundManager);
+    Instantiate(*soundManager);
+    auto masterVolume = [] {
+        float volume = 1;
+        FindObjectOfType<MixerController>()->masterMixer->GetFloat("Volume", volume);
+        return volume;
+    };
     Tap({270, 480});
+    EXPECT_EQ(masterVolume(), 0);
     Press("SettingsButton");
     EXPECT_TRUE(Shown("SettingsPanel"));
     EXPECT_EQ(Time::timeScale, 0);
@@ -158,9 +171,11 @@ TEST_F(GameUiTest, TheSettingsWindowPausesTheRoundAndStoresEachSwitch) {
     ASSERT_EQ(toggles.size(), 2u);
     for (UiSettingToggle* toggle : toggles) Press(toggle->gameObject());
     EXPECT_EQ(SaveData::Instance().GetSettingState(PrefKeys::Setting::Sound), 0);
+    EXPECT_EQ(masterVolume(), -80);
     EXPECT_EQ(SaveData::Instance().GetSettingState(PrefKeys::Setting::Vibration), 1);
     Press(toggles.front()->gameObject());
     EXPECT_EQ(SaveData::Instance().GetSettingState(PrefKeys::Setting::Sound), 1);
+    EXPECT_EQ(masterVolume(), 0);
     EXPECT_EQ(toggles.front()->stateText->text, "ON");
     EXPECT_EQ(toggles.back()->stateText->text, "ON");
     Press("DoneButton");
