@@ -364,6 +364,8 @@ struct PhysicsSystem::PairRecord {
     bool resting = false;
     // A collider became or stopped being a trigger while touching: the old kind exits.
     bool switched = false;
+    // Its Exit went out (a collider left the world), possibly from inside one of its own callbacks.
+    bool ended = false;
     std::vector<ContactPoint> contactsA, contactsB;
     Vector3 relativeVelocity{0};
 };
@@ -1113,6 +1115,7 @@ void PhysicsSystem::Deliver(PairRecord& record, int kind) {
             if (kind == Exit) behaviour.OnTriggerExit(other);
         };
         DeliverToSide(*a, rbA, method, [&](Behaviour& behaviour) { send(behaviour, *b); });
+        if (record.ended) return;
         if (Collider* other = record.a.Get(); other && record.b)
             DeliverToSide(*b, rbB, method, [&](Behaviour& behaviour) { send(behaviour, *other); });
         return;
@@ -1136,7 +1139,7 @@ void PhysicsSystem::Deliver(PairRecord& record, int kind) {
     };
     Collision forA = collisionWith(*b, rbB, record.contactsA, record.relativeVelocity);
     DeliverToSide(*a, rbA, method, [&](Behaviour& behaviour) { send(behaviour, forA); });
-    if (!record.a || !record.b) return;
+    if (record.ended || !record.a || !record.b) return;
     Collision forB = collisionWith(*a, rbA, record.contactsB, -record.relativeVelocity);
     DeliverToSide(*b, rbB, method, [&](Behaviour& behaviour) { send(behaviour, forB); });
 }
@@ -1165,6 +1168,7 @@ void PhysicsSystem::DispatchPairs() {
         if (entering || !record.resting) Deliver(record, entering ? Enter : Stay);
     }
     std::erase_if(pairOrder, [this](const PairKey& key) { return !pairs.contains(key); });
+    retiredPairs.clear();
 }
 
 void PhysicsSystem::SendExits(ColliderSlot& slot) {
@@ -1178,8 +1182,12 @@ void PhysicsSystem::SendExits(ColliderSlot& slot) {
         }
     }
     std::erase_if(pairOrder, [this](const PairKey& key) { return !pairs.contains(key); });
+    // A record may be in the middle of its own delivery (a callback disabled its collider): it
+    // stays allocated until the dispatch ends.
     for (auto& record : leaving) {
         if (record->notified && !unloading) Deliver(*record, Exit);
+        record->ended = true;
+        retiredPairs.push_back(std::move(record));
     }
 }
 

@@ -149,6 +149,8 @@ private:
     std::unordered_map<PairKey, std::unique_ptr<PairRecord>, PairHash> pairs;
     std::vector<PairKey> pairOrder;
     std::vector<PairKey> dispatchOrder;
+    // Records whose contact ended while callbacks may still hold them; freed after each dispatch.
+    std::vector<std::unique_ptr<PairRecord>> retiredPairs;
 };
 
 }  // namespace hh

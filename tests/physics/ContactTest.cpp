@@ -77,6 +77,22 @@ TEST_F(TriggerTest, LeavingTheWorldWhileInsideEndsTheContactWithOneExit) {
     }
 }
 
+// A trigger that switches itself off on entering, as a pickup volume does when it takes an item.
+class DisableOnEnter : public Behaviour {
+public:
+    void OnTriggerEnter(Collider&) override { GetComponent<Collider>()->SetEnabled(false); }
+};
+
+TEST_F(TriggerTest, ACallbackThatDisablesItsOwnColliderEndsTheContactOnce) {
+    gateLog->gameObject().AddComponent<DisableOnEnter>();
+    Walk(0, 10);
+    Steps(5);
+    using V = std::vector<std::string>;
+    EXPECT_EQ(gateLog->Folded(), (V{"TriggerEnter Walker", "TriggerExit Walker"}));
+    EXPECT_EQ(walkerLog->Folded(), (V{"TriggerExit Gate"}));
+    EXPECT_TRUE(log->Errors().empty());
+}
+
 TEST_F(TriggerTest, AnUnloadedSceneEndsItsContactsSilently) {
     struct Loud : Behaviour {
         void OnTriggerExit(Collider&) override { Debug::LogError("exit during unload"); }
