@@ -510,8 +510,8 @@ void ForwardRenderer::EndFrame() {
     glBindFramebuffer(GL_FRAMEBUFFER, drawFbo);
 }
 
-Image ForwardRenderer::ReadPixels() const {
-    Image image;
+PixelImage ForwardRenderer::ReadPixels() const {
+    PixelImage image;
     if (!resolveFbo) return image;
     image.width = width;
     image.height = height;

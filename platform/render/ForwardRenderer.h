@@ -7,7 +7,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/render/GL.h"
-#include "platform/render/Image.h"
+#include "platform/render/PixelImage.h"
 #include "platform/render/Renderer.h"
 
 namespace hh {
@@ -65,7 +65,7 @@ public:
     void BeginOverlay();
     // Resolves the frame target; after it ReadPixels and Present see the finished frame.
     void EndFrame();
-    Image ReadPixels() const;
+    PixelImage ReadPixels() const;
     // Shows the finished frame in the window's framebuffer at the given size.
     void Present(int windowWidth, int windowHeight) const;
 

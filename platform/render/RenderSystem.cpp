@@ -157,8 +157,8 @@ void RenderSystem::RenderWithGpu(int scale) {
     renderer->EndFrame();
 }
 
-Image RenderSystem::ReadFrame() const {
-    return renderer ? renderer->ReadPixels() : Image{};
+PixelImage RenderSystem::ReadFrame() const {
+    return renderer ? renderer->ReadPixels() : PixelImage{};
 }
 
 }  // namespace hh

@@ -8,7 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/render/ForwardRenderer.h"
 #include "platform/render/GL.h"
-#include "platform/render/Image.h"
+#include "platform/render/PixelImage.h"
 
 namespace hh {
 
@@ -61,7 +61,7 @@ public:
 
     const RenderStats& Stats() const { return stats; }
     // The last frame as rendered (empty without a GPU).
-    Image ReadFrame() const;
+    PixelImage ReadFrame() const;
     // The immediate geometry of the last frame's last camera.
     const GL::Buffer& LastImmediate() const { return lastImmediate; }
     ForwardRenderer* Forward() const { return renderer.get(); }

@@ -78,8 +78,8 @@ protected:
     }
 
     // Renders a frame and writes it into the data folder, and into HH_CAMERA_SHOTS when set.
-    Image Capture(const std::string& name) {
-        Image frame = Frame();
+    PixelImage Capture(const std::string& name) {
+        PixelImage frame = Frame();
         EXPECT_FALSE(frame.Empty());
         EXPECT_TRUE(frame.WritePng((dataDir / name).string()));
         if (const char* keep = std::getenv("HH_CAMERA_SHOTS")) {
@@ -123,7 +123,7 @@ TEST_F(GameCamerasTest, TheCharacterStandsMidFrameInAPortraitCapture) {
     StartGpu(GraphicsContext::Api::OpenGL33, 270, 480);
     if (!context) GTEST_SKIP() << "no offscreen GL context on this machine";
     StepSeconds(3);
-    Image frame = Capture("follow.png");
+    PixelImage frame = Capture("follow.png");
 
     Vector3 body = Camera::Main()->WorldToScreenPoint(hero->Position() + Vector3(0, 0.6f, 0));
     EXPECT_NEAR(body.x, 135, 10);
@@ -142,7 +142,7 @@ TEST_F(GameCamerasTest, TheWinOrbitKeepsTheHouseMidFrameUnderConfetti) {
     StepSeconds(1);
     engine->GetSystem<InputSystem>()->Script().Key(KeyCode::Space);
     StepSeconds(6);
-    Image frame = Capture("win.png");
+    PixelImage frame = Capture("win.png");
     Vector3 house = Camera::Main()->WorldToScreenPoint({0, 0, 0});
     // The camera turns to the house before its sideways step, so it sees it a step's angle aside.
     EXPECT_NEAR(house.x, 135, 3);

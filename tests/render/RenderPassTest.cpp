@@ -49,7 +49,7 @@ protected:
         renderer->materials[0]->transparent = transparent;
         return *renderer;
     }
-    Color PixelAt(const Image& image, const Vector3& world) const {
+    Color PixelAt(const PixelImage& image, const Vector3& world) const {
         Vector3 screen = camera->WorldToScreenPoint(world);
         return image.At(static_cast<int>(screen.x), static_cast<int>(screen.y));
     }
@@ -64,13 +64,13 @@ TEST_P(RenderPassTest, EmissionTintAddsToTheLitColourAndBlackLeavesItAlone) {
     MaterialPropertyBlock block;
     block.SetColor("_ShnColor", {0, 0, 0, 1});
     tinted.SetPropertyBlock(block);
-    Image normal = Frame();
+    PixelImage normal = Frame();
     Color left = PixelAt(normal, {-1, 0, -0.5f}), right = PixelAt(normal, {1, 0, -0.5f});
     EXPECT_EQ(left, right);
 
     block.SetColor("_ShnColor", {0, 0.5f, 0, 1});
     tinted.SetPropertyBlock(block);
-    Image green = Frame();
+    PixelImage green = Frame();
     Color glowing = PixelAt(green, {1, 0, -0.5f});
     EXPECT_NEAR(glowing.g - right.g, 0.5f, 0.02f);
     EXPECT_NEAR(glowing.r, right.r, 0.01f);
@@ -103,7 +103,7 @@ TEST_P(RenderPassTest, ShadowCastingFollowsEachRenderersMode) {
                           {ShadowCastingMode::ShadowsOnly, true, false}};
     for (const Case& c : cases) {
         cube.shadowCastingMode = c.mode;
-        Image image = Frame();
+        PixelImage image = Frame();
         float floor = Luminance(PixelAt(image, open));
         float below = Luminance(PixelAt(image, underCube));
         EXPECT_EQ(below < 0.8f * floor, c.shadow) << "mode " << static_cast<int>(c.mode);
@@ -137,7 +137,7 @@ TEST_P(RenderPassTest, OnlyWhatLiesWhollyOutsideTheViewIsCulled) {
     beam.transform().SetLocalScale({12, 0.5f, 0.5f});
     Shape(PrimitiveType::Cube, {0, 0, -8}, Color::White());  // behind the camera
     Shape(PrimitiveType::Cube, {0, 30, 0}, Color::White());  // above the view
-    Image image = Frame();
+    PixelImage image = Frame();
     EXPECT_GT(Luminance(PixelAt(image, {0.5f, 0, -0.25f})), 0.3f);
     EXPECT_EQ(Render().Stats().culled, 2);
     EXPECT_EQ(Render().Stats().opaque, 1);
@@ -148,7 +148,7 @@ TEST_P(RenderPassTest, LineRendererDrawsABandOfItsWidthAlongItsPoints) {
     line->positions = {{-2, -1, 0}, {2, -1, 0}};
     line->width = 0.3f;
     line->color = Color::Green();
-    Image image = Frame();
+    PixelImage image = Frame();
     EXPECT_EQ(PixelAt(image, {0, -1, 0}), Color::Green());
     EXPECT_EQ(PixelAt(image, {0, -1.3f, 0}), Color::Black());
     EXPECT_EQ(PixelAt(image, {0, 0, 0}), Color::Black());
@@ -180,7 +180,7 @@ TEST_P(RenderPassTest, DiscCoversItsAnglesAndRingsLeaveTheCentreOpen) {
         disc->discType = c.type;
         disc->angRadiansStart = c.start;
         disc->angRadiansEnd = c.end;
-        Image image = Frame();
+        PixelImage image = Frame();
         if (c.start != c.end) {
             EXPECT_EQ(PixelAt(image, c.inside), Color::White()) << c.start << ".." << c.end;
         }
@@ -203,7 +203,7 @@ TEST_P(RenderPassTest, ParticlesShowAsSoftSpritesOfTheirStartColourAndSize) {
     particles->startColor = {1, 0, 1, 1};
     EXPECT_EQ(PixelAt(Frame(), {0, 0, 0}), Color::Black());
     particles->Play();
-    Image image = Frame();
+    PixelImage image = Frame();
     Color center = PixelAt(image, {0, 0, 0});
     EXPECT_GT(center.r, 0.9f);
     EXPECT_LT(center.g, 0.1f);

@@ -64,7 +64,7 @@ protected:
         AddShape("Cube", PrimitiveType::Cube, {0, 0.5f, 0}, Color::Red());
     }
 
-    Color PixelAt(const Image& image, const Vector3& world) {
+    Color PixelAt(const PixelImage& image, const Vector3& world) {
         Vector3 screen = camera->WorldToScreenPoint(world);
         return image.At(static_cast<int>(screen.x), static_cast<int>(screen.y));
     }
@@ -78,7 +78,7 @@ TEST_P(RenderSceneTest, LitShadowedBlendedAndImmediateGeometryLandWhereTheyAre) 
     glass.shadowCastingMode = ShadowCastingMode::Off;
     GameObject::Create("Fan")->AddComponent<FanDrawer>();
 
-    Image image = Frame();
+    PixelImage image = Frame();
     ASSERT_FALSE(image.Empty());
     if (std::getenv("HH_TEST_SHOTS"))
         image.WritePng(std::string(std::getenv("HH_TEST_SHOTS")) + "/scene.png");
@@ -153,7 +153,7 @@ TEST_P(RenderSceneTest, OverlaysDrawOverTheSceneInTheirOrder) {
     int green = Render().AddOverlay(10, [&](const OverlayTarget& target) {
         rect.Draw(target, {0, 0}, {0.5f, 1}, {0, 1, 0, 0.5f});
     });
-    Image image = Frame();
+    PixelImage image = Frame();
     EXPECT_EQ(seen.width, image.width);
     EXPECT_EQ(seen.height, image.height);
     EXPECT_EQ(image.At(10, 10), Color::Red()) << "the later order draws on top";

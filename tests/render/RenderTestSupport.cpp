@@ -18,7 +18,7 @@ void RenderWorld::TearDown() {
     context.reset();
 }
 
-Image RenderWorld::Frame() {
+PixelImage RenderWorld::Frame() {
     StepFrames(1);
     return Render().ReadFrame();
 }

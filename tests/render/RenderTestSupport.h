@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/render/GraphicsContext.h"
-#include "platform/render/Image.h"
+#include "platform/render/PixelImage.h"
 #include "platform/render/RenderSystem.h"
 #include "tests/support/TestWorld.h"
 
@@ -17,7 +17,7 @@ protected:
 
     RenderSystem& Render() { return *engine->GetSystem<RenderSystem>(); }
     // Renders one frame and reads it back.
-    Image Frame();
+    PixelImage Frame();
 
     std::unique_ptr<GraphicsContext> context;
 };

@@ -49,7 +49,7 @@ protected:
         ik->SetEnabled(false);
     }
 
-    Color PixelAt(const Image& image, const Vector3& world) const {
+    Color PixelAt(const PixelImage& image, const Vector3& world) const {
         Vector3 screen = camera->WorldToScreenPoint(world);
         return image.At(static_cast<int>(screen.x), static_cast<int>(screen.y));
     }
@@ -59,7 +59,7 @@ protected:
         const ModelPart& part = rig->BoneModel(bone)->parts.at(0);
         return rig->Bone(bone)->TransformPoint(part.offset);
     }
-    void Save(const Image& image, const char* name) const {
+    void Save(const PixelImage& image, const char* name) const {
         if (const char* dir = std::getenv("HH_TEST_SHOTS")) image.WritePng(std::string(dir) + "/" + name);
     }
 
@@ -82,7 +82,7 @@ bool Background(const Color& c) {
 
 TEST_F(RigRenderTest, ARigOnAFloorIsDrawnAsACharacterInItsPose) {
     StepSeconds(1);
-    Image image = Frame();
+    PixelImage image = Frame();
     ASSERT_FALSE(image.Empty());
     Save(image, "rig-standing.png");
     for (HumanBone bone : MuscleBones) {

@@ -1,4 +1,4 @@
-#include "platform/render/Image.h"
+#include "platform/render/PixelImage.h"
 
 #include <stb_image_write.h>
 
@@ -9,14 +9,14 @@
 
 namespace hh {
 
-Color Image::At(int x, int y) const {
+Color PixelImage::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return Color::Clear();
     const uint8_t* p =
         &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
-bool Image::WritePng(const std::string& path) const {
+bool PixelImage::WritePng(const std::string& path) const {
     if (Empty()) {
         Debug::LogError("Screenshot {}: nothing was rendered", path);
         return false;

@@ -9,7 +9,7 @@
 namespace hh {
 
 // RGBA8 pixels read back from the GPU, rows from the bottom (as GL and WorldToScreenPoint count).
-struct Image {
+struct PixelImage {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;
