@@ -2,6 +2,7 @@
 
 #include "analytics/AnalyticsTypes.h"
 #include "audio/AudioGameTypes.h"
+#include "autoplay/AutoplayTypes.h"
 #include "camera/CameraTypes.h"
 #include "debug/DebugTypes.h"
 #include "framework/FrameworkTypes.h"
@@ -21,4 +22,5 @@ void RegisterGameTypes() {
     RegisterAudioGameTypes(hh::TypeRegistry::Global());
     RegisterDebugTypes(hh::TypeRegistry::Global());
     RegisterCameraTypes(hh::TypeRegistry::Global());
+    RegisterAutoplayTypes(hh::TypeRegistry::Global());
 }
