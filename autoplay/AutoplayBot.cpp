@@ -223,7 +223,7 @@ void AutoplayBot::Choose() {
         }
     }
     current = item ? Phase::ToItem : Phase::Finished;
-    reach = 0.6f;
+    itemReach = 0.6f;
     stuckTimer = 0;
 }
 
@@ -269,7 +269,7 @@ void AutoplayBot::Update() {
                 stuckTimer += Time::deltaTime;
             }
             bool blocked = stuckTimer > 0.4f && glm::distance(at, goal) < 3;
-            if (Steer(goal, reach, clearance) || blocked) {
+            if (Steer(goal, itemReach, clearance) || blocked) {
                 Lift();
                 current = Phase::Filling;
                 timer = 1.6f;
@@ -283,7 +283,7 @@ void AutoplayBot::Update() {
             } else if (timer <= 0) {
                 // No ring: push on toward the item and try again.
                 current = Phase::ToItem;
-                reach = std::max(0.0f, reach - 0.3f);
+                itemReach = std::max(0.0f, itemReach - 0.3f);
                 stuckTimer = 0;
                 path.clear();
             }

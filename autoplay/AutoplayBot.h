@@ -58,7 +58,7 @@ private:
     float timer = 0;
     float stuckTimer = 0;
     hh::Vector2 stuckAt{0};
-    float reach = 0.6f;
+    float itemReach = 0.6f;  // how close ToItem aims; less after a try without a pickup
     std::vector<hh::Vector2> path;
     size_t waypoint = 0;
     float replanTimer = 0;
