@@ -2,6 +2,7 @@
 
 #include "analytics/AnalyticsTypes.h"
 #include "audio/AudioGameTypes.h"
+#include "autoplay/AutoplayTypes.h"
 #include "camera/CameraTypes.h"
 #include "debug/DebugTypes.h"
 #include "enemy/EnemyTypes.h"
@@ -23,4 +24,5 @@ void RegisterGameTypes() {
     RegisterDebugTypes(hh::TypeRegistry::Global());
     RegisterCameraTypes(hh::TypeRegistry::Global());
     RegisterEnemyTypes(hh::TypeRegistry::Global());
+    RegisterAutoplayTypes(hh::TypeRegistry::Global());
 }

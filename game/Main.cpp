@@ -1,16 +1,16 @@
+#include "autoplay/AutoplayBot.h"
 #include "framework/PrefKeys.h"
 #include "game/BuildList.h"
 #include "game/GameTypes.h"
 #include "platform/app/Host.h"
-#include "platform/core/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace {
 
 // `--level K` plays level K: the stored progress becomes "K - 1 won", as if the player got there.
-void Configure(hh::Engine&, const hh::HostOptions& options) {
+void Configure(hh::Engine& engine, const hh::HostOptions& options) {
     if (options.level > 0) hh::PlayerPrefs::SetInt(PrefKeys::LEVEL, options.level - 1);
-    if (options.autoplay) hh::Debug::LogWarning("--autoplay: the bot is not part of this build yet");
+    if (options.autoplay) AutoplayBot::AttachOnLoad(engine);
 }
 
 }  // namespace

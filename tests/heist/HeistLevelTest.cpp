@@ -2,16 +2,17 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
-#include <vector>
 
+#include "autoplay/AutoplayBot.h"
 #include "framework/GameplayManager.h"
 #include "framework/SaveData.h"
 #include "game/GameTypes.h"
-#include "heist/Item.h"
 #include "heist/ItemData.h"
 #include "heist/ItemTarget.h"
 #include "platform/content/Content.h"
@@ -20,7 +21,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "platform/input/InputSystem.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
@@ -29,13 +29,11 @@
 namespace hh::test {
 namespace {
 
-// Plays the first heist level of the game scene the way a player does: through the on-screen
-// joystick only. It reads where things are, as a player sees them, and steers with one finger;
-// lifting the finger is the release button.
+// Plays the first heist level of the game scene the way a player does: the bot touches the start
+// panel and steers the on-screen joystick with one finger, lifting it to let the ring fill and to
+// release each item on its target.
 class HeistLevelTest : public TestWorld {
 protected:
-    static constexpr float radius = 82.5f;  // the joystick ring's radius in pixels on a 540 x 960 screen
-
     void SetUp() override {
         Screen::width = 540;
         Screen::height = 960;
@@ -47,7 +45,6 @@ protected:
         StartGpu();
         LoadScene(2);
         StepFrames(2);
-        player = &GameObject::Find("Player")->transform();
     }
     void TearDown() override {
         if (context) engine->GetSystem<RenderSystem>()->Attach(nullptr);
@@ -77,91 +74,46 @@ protected:
         StepFrames(1);
     }
 
-    ScriptedInput& Script() { return engine->GetSystem<InputSystem>()->Script(); }
-    Vector2 Flat(const Vector3& v) const { return {v.x, v.z}; }
-
-    // Steers through the points (x, z) one frame at a time, first putting a finger on the joystick
-    // when `press`; the finger stays down at the end unless `lift`.
-    bool Walk(const std::vector<Vector2>& points, bool press, bool lift) {
-        const Vector2 centre{420, 160};
-        if (press) {
-            Script().FingerDown(0, centre);
-            StepFrames(2);
-        }
-        for (const Vector2& point : points) {
-            int frames = 0;
-            while (glm::distance(Flat(player->Position()), point) > 0.3f) {
-                if (++frames > 60 * 8) return false;  // stuck
-                Vector2 direction = glm::normalize(point - Flat(player->Position()));
-                Script().FingerMove(0, centre + direction * radius);
-                StepFrames(1);
-            }
-        }
-        if (lift) {
-            Script().FingerUp(0, centre);
-            StepFrames(2);
-        }
-        return true;
-    }
-    void Lift() {
-        Script().FingerUp(0, {420, 160});
-        StepFrames(2);
-    }
-    Item& ItemNamed(const std::string& name) {
-        return *GameObject::Find(name)->GetComponentInChildren<Item>();
-    }
-    ItemTarget& TargetNamed(const std::string& name) {
-        return *GameObject::Find(name)->GetComponent<ItemTarget>();
-    }
-
     std::unique_ptr<GraphicsContext> context;
-    Transform* player = nullptr;
 };
 
 TEST_F(HeistLevelTest, TheFirstLevelIsWonByCarryingEveryItemToItsTarget) {
     EXPECT_TRUE(log->Errors().empty()) << log->Errors().front();
+    const std::vector<ItemData*> items = FindObjectsOfType<ItemData>();
+    ASSERT_EQ(items.size(), 3u);
     Screenshot("01-start");
-    Script().Tap({270, 760});  // a press on the start panel starts the round and shows the joystick
-    StepFrames(3);
-    ASSERT_TRUE(GameplayManager::Instance().gameStarted);
-    struct Trip {
-        const char* item;
-        const char* target;
-        std::vector<Vector2> toItem;
-        std::vector<Vector2> toTarget;
-    };
-    const Trip trips[] = {
-        {"Sofa",
-         "Sofa Target",
-         {{-3, -1}, {-3, 0.8f}, {-3.3f, 1.3f}},
-         {{-3, 0.5f}, {-3, -1}, {-3.8f, -3.4f}}},
-        {"Bed",
-         "Bed Target",
-         {{-3, -1}, {-3, 1}, {-3, 4}, {-3, 6}, {-2.5f, 6.1f}},
-         {{-3, 5.5f}, {-3, 4}, {-3, 1}, {-3, -1}, {-0.5f, -4.8f}}},
-        {"Oven", "Oven Target", {{3, -1}, {3, 1}, {3.5f, 2.2f}}, {{3, 1}, {3, -1}, {3.8f, -3.4f}}},
-    };
+    AutoplayBot& bot = *GameObject::Create("Bot")->AddComponent<AutoplayBot>();
+    const Transform& player = GameObject::Find("Player")->transform();
+    std::set<ItemData*> held;
     int trip = 0;
-    for (const Trip& t : trips) {
-        SCOPED_TRACE(t.item);
-        ++trip;
-        Item& item = ItemNamed(t.item);
-        ItemTarget& target = TargetNamed(t.target);
-        ASSERT_TRUE(Walk(t.toItem, true, true)) << "could not reach the " << t.item;
-        StepSeconds(0.5f);
-        Screenshot(fmt::format("{:02}-ring-{}", trip * 10, t.item));
-        StepSeconds(0.8f);  // the ring fills in one second
-        ASSERT_EQ(item.data->state, ItemStateEnum::Hold) << "the " << t.item << " was not picked up";
-        // Out of the room the guide line runs from the flashing target to the item in the hands.
-        std::vector<Vector2> outside(t.toTarget.begin(), t.toTarget.end() - 1);
-        ASSERT_TRUE(Walk(outside, true, false)) << "could not carry the " << t.item << " out";
-        Screenshot(fmt::format("{:02}-carry-{}", trip * 10 + 1, t.item));
-        ASSERT_TRUE(Walk({t.toTarget.back()}, false, false)) << "could not carry the " << t.item;
-        Lift();
-        StepSeconds(0.3f);
-        EXPECT_EQ(item.data->state, ItemStateEnum::Done);
-        EXPECT_TRUE(target.done);
-        EXPECT_LT(glm::distance(item.data->model->Position(), target.position), 1e-3f);
+    int phaseFrames = 0;
+    int nearFrames = 0;  // beside the item being fetched, where the ring fills
+    AutoplayBot::Phase last = bot.phase();
+    for (int frame = 0; frame < 60 * 90 && bot.phase() != AutoplayBot::Phase::Finished; ++frame) {
+        StepFrames(1);
+        phaseFrames = bot.phase() == last ? phaseFrames + 1 : 0;
+        last = bot.phase();
+        ItemData* item = bot.itemInPlay();
+        if (!item) continue;
+        const std::string name = item->model->gameObject().name;
+        const bool fetching = item->state != ItemStateEnum::Hold && !held.count(item);
+        nearFrames =
+            fetching && glm::distance(player.Position(), item->model->Position()) < 2.5f ? nearFrames + 1 : 0;
+        if (nearFrames == 30) Screenshot(fmt::format("{:02}-ring-{}", (trip + 1) * 10, name));
+        if (last == AutoplayBot::Phase::ToTarget && phaseFrames == 0 && held.insert(item).second) ++trip;
+        if (last == AutoplayBot::Phase::ToTarget && phaseFrames == 40)
+            Screenshot(fmt::format("{:02}-carry-{}", trip * 10 + 1, name));
+    }
+    ASSERT_TRUE(GameplayManager::Instance().gameStarted) << "the start panel did not start the round";
+    EXPECT_EQ(held.size(), items.size()) << "not every item was picked up";
+    for (ItemData* item : items) {
+        SCOPED_TRACE(item->model->gameObject().name);
+        EXPECT_EQ(item->state, ItemStateEnum::Done);
+        auto onIt = [&](const Ref<ItemTarget>& target) {
+            return target->done && glm::distance(item->model->Position(), target->position) < 1e-3f;
+        };
+        EXPECT_TRUE(std::any_of(item->targets.begin(), item->targets.end(), onIt))
+            << "not on a filled target";
     }
     EXPECT_TRUE(GameplayManager::Instance().gameIsOver);
     EXPECT_EQ(SaveData::Instance().GetLevel(), 1);

@@ -1,0 +1,8 @@
+#include "autoplay/AutoplayTypes.h"
+
+#include "autoplay/AutoplayBot.h"
+#include "platform/core/TypeRegistry.h"
+
+void RegisterAutoplayTypes(hh::TypeRegistry& registry) {
+    registry.Add<AutoplayBot>("AutoplayBot");
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace hh {
+class TypeRegistry;
+}
+
+void RegisterAutoplayTypes(hh::TypeRegistry& registry);

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "autoplay/AutoplayBot.h"
+#include "framework/GameplayManager.h"
+#include "framework/LevelManager.h"
+#include "framework/PrefKeys.h"
+#include "game/GameTypes.h"
+#include "heist/ItemData.h"
+#include "platform/content/Content.h"
+#include "platform/content/JsonScene.h"
+#include "platform/content/ProjectSettings.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Screen.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+using namespace hh;
+
+constexpr int gameScene = 2;
+
+class AutoplayTest : public test::TestWorld {
+protected:
+    void SetUp() override {
+        Screen::width = 540;
+        Screen::height = 960;
+        TestWorld::SetUp();
+        RegisterGameTypes();
+        Content::SetRoot(HH_SOURCE_DIR "/content");
+        ASSERT_TRUE(ProjectSettings::Load());
+        engine->SetBuildList(MakeBuildList(ProjectSettings::Current()));
+        AutoplayBot::AttachOnLoad(*engine);
+    }
+    void TearDown() override {
+        TestWorld::TearDown();
+        ProjectSettings().Apply();
+    }
+    // Loads the game scene on level `number`, as `--level` does.
+    void LoadLevel(int number) {
+        PlayerPrefs::SetInt(PrefKeys::LEVEL, number - 1);
+        LoadScene(gameScene);
+        StepFrames(2);
+    }
+};
+
+// The bot, added on load as `--autoplay` does, wins every level of the shipped game scene that has
+// items to carry.
+TEST_F(AutoplayTest, TheBotWinsEveryHeistLevel) {
+    LoadLevel(1);
+    const std::vector<LevelManager*> managers = FindObjectsOfType<LevelManager>();
+    ASSERT_EQ(managers.size(), 1u);
+    const int levels = static_cast<int>(managers[0]->levels.size());
+    ASSERT_GE(levels, 1);
+    int played = 0;
+    for (int level = 1; level <= levels; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        log->Clear();
+        LoadLevel(level);
+        if (FindObjectsOfType<ItemData>().empty()) {
+            std::cout << "[ SKIPPED  ] level " << level << " has no items to carry\n";
+            continue;
+        }
+        ASSERT_EQ(FindObjectsOfType<AutoplayBot>().size(), 1u) << "no bot joined the game scene";
+        ++played;
+        for (int frame = 0; frame < 60 * 120 && !GameplayManager::Instance().gameIsOver; ++frame)
+            StepFrames(1);
+        EXPECT_TRUE(log->Contains("End Game [win:True]")) << "the bot did not win";
+        for (ItemData* item : FindObjectsOfType<ItemData>()) EXPECT_EQ(item->state, ItemStateEnum::Done);
+        EXPECT_TRUE(log->Errors().empty()) << log->Errors().front();
+    }
+    if (played == 0) GTEST_SKIP() << "no level of the game scene has items";
+}
+
+}  // namespace
