@@ -1,14 +1,21 @@
 #pragma once
 
-// The house stress scene's layout, shared by the benchmarks that build it (every box and spawn of
-// ../shared/bench/house-layout.txt): a 40 x 40 floor, the outer walls and six interior walls with
-// doorways between them, the 20 enemy spawns and the crates placed between them.
+// The house stress scene, shared by the benchmarks that build it: its layout (every box and spawn of
+// ../shared/bench/house-layout.txt: a 40 x 40 floor, the outer walls and six interior walls with
+// doorways between them, the 20 enemy spawns and the crates placed between them) and its agents'
+// workload (settings, seeded targets, staggered path requests, per-step timing).
 
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <random>
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/nav/NavGrid.h"
 
 namespace hh::house {
 
@@ -49,6 +56,58 @@ inline std::vector<Vector3> CrateCentres(int count) {
             candidates[static_cast<size_t>((i + 0.5) * static_cast<double>(candidates.size()) / count)]);
     }
     return crates;
+}
+
+// One engine step of the scene, the warm-up steps before measuring, and each agent's period between
+// path requests, in steps.
+constexpr float kStep = 0.02f;
+constexpr int kWarmUp = 250;
+constexpr int kPeriod = 250;
+
+// The enemies' navigation agent.
+inline NavGridSettings AgentSettings() {
+    NavGridSettings settings;
+    settings.agentRadius = 0.4f;
+    settings.agentHeight = 1.8f;
+    return settings;
+}
+
+// Seeded random points of the free floor reachable from `from`, drawn ahead of time so that the
+// measured steps hold only the engine's work.
+inline std::vector<Vector3> AgentTargets(NavGrid& grid, Vector3 from) {
+    std::mt19937 rng(1234);
+    std::uniform_real_distribution<float> coord(-20, 20);
+    std::vector<Vector3> targets;
+    while (targets.size() < 4096) {
+        Vector3 p{coord(rng), 0, coord(rng)};
+        if (grid.IsWalkable(p) && grid.FindPath(from, p).status == NavPathStatus::Complete)
+            targets.push_back(p);
+    }
+    return targets;
+}
+
+// Agent `agent` of `agentCount` asks for a path at steps floor(agent * kPeriod / agentCount) + kPeriod k.
+inline bool RequestsPathAt(int agent, int agentCount, int step) {
+    int first = agent * kPeriod / agentCount;
+    return step >= first && (step - first) % kPeriod == 0;
+}
+
+// Times one `runStep` per iteration and reports the steps' median_us and mean_us.
+template <class Step>
+void MeasureSteps(benchmark::State& state, Step&& runStep) {
+    std::vector<double> micros;
+    micros.reserve(4096);
+    for (auto _ : state) {
+        auto begin = std::chrono::steady_clock::now();
+        runStep();
+        micros.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
+    }
+    std::sort(micros.begin(), micros.end());
+    double sum = 0;
+    for (double m : micros) sum += m;
+    state.counters["median_us"] = micros[micros.size() / 2];
+    state.counters["mean_us"] = sum / static_cast<double>(micros.size());
 }
 
 }  // namespace hh::house

@@ -7,9 +7,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cmath>
 #include <random>
 #include <span>
 #include <vector>
@@ -29,7 +26,6 @@ namespace {
 
 using hh::Bounds;
 using hh::NavGrid;
-using hh::NavGridSettings;
 using hh::NavPath;
 using hh::NavPathStatus;
 using hh::Vector3;
@@ -60,10 +56,7 @@ std::vector<Bounds> Crates(int count) {
 
 NavGrid BakeHouse(int crates) {
     NavGrid grid;
-    NavGridSettings settings;
-    settings.agentRadius = 0.4f;
-    settings.agentHeight = 1.8f;
-    grid.Bake({kFloor}, kWalls, settings);
+    grid.Bake({kFloor}, kWalls, hh::house::AgentSettings());
     for (const Bounds& crate : Crates(crates)) grid.AddObstacle(crate);
     return grid;
 }
@@ -156,17 +149,12 @@ BENCHMARK(BM_NavMoveObstacle)->Unit(benchmark::kMicrosecond);
 void BM_NavAgentsHouse(benchmark::State& state) {
     const int crates = static_cast<int>(state.range(0));
     const int agentCount = static_cast<int>(state.range(1));
-    constexpr float kStep = 0.02f;
-    constexpr int kWarmUp = 250, kPeriod = 250;
     hh::Debug::SetConsoleEnabled(false);
     hh::Time::Reset();
     hh::Engine engine;
     hh::AddEngineSystems(engine);
     NavSystem& nav = *engine.GetSystem<NavSystem>();
-    NavGridSettings settings;
-    settings.agentRadius = 0.4f;
-    settings.agentHeight = 1.8f;
-    nav.SetSettings(settings);
+    nav.SetSettings(hh::house::AgentSettings());
     // The static world as a collider feed would give it.
     nav.AddGatherer([](const NavSystem&, std::vector<NavBakeBox>& boxes) {
         boxes.push_back({kFloor, true});
@@ -186,45 +174,21 @@ void BM_NavAgentsHouse(benchmark::State& state) {
         agents.push_back(agent);
     }
 
-    // Targets drawn ahead of time, so that the measured steps hold only the engine's work.
-    NavGrid& grid = nav.Grid();
-    std::mt19937 rng(1234);
-    std::uniform_real_distribution<float> coord(-20, 20);
-    std::vector<Vector3> targets;
-    while (targets.size() < 4096) {
-        Vector3 p{coord(rng), 0, coord(rng)};
-        if (grid.IsWalkable(p) &&
-            grid.FindPath(agents[0]->transform().Position(), p).status == NavPathStatus::Complete) {
-            targets.push_back(p);
-        }
-    }
+    std::vector<Vector3> targets = hh::house::AgentTargets(nav.Grid(), agents[0]->transform().Position());
     size_t nextTarget = 0;
     int step = 0;
     auto runStep = [&] {
         for (int i = 0; i < agentCount; ++i) {
-            int first = i * kPeriod / agentCount;
-            if (step >= first && (step - first) % kPeriod == 0) {
+            if (hh::house::RequestsPathAt(i, agentCount, step)) {
                 agents[i]->SetDestination(targets[nextTarget++ % targets.size()]);
             }
         }
-        engine.Tick(kStep);
+        engine.Tick(hh::house::kStep);
         ++step;
     };
-    while (step < kWarmUp) runStep();
+    while (step < hh::house::kWarmUp) runStep();
 
-    std::vector<double> micros;
-    micros.reserve(4096);
-    for (auto _ : state) {
-        auto begin = std::chrono::steady_clock::now();
-        runStep();
-        micros.push_back(
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
-    }
-    std::sort(micros.begin(), micros.end());
-    double sum = 0;
-    for (double m : micros) sum += m;
-    state.counters["median_us"] = micros[micros.size() / 2];
-    state.counters["mean_us"] = sum / static_cast<double>(micros.size());
+    hh::house::MeasureSteps(state, runStep);
     state.counters["requests"] = static_cast<double>(nextTarget);
 }
 BENCHMARK(BM_NavAgentsHouse)

@@ -8,9 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <random>
 #include <vector>
 
 #include "bench/HouseScene.h"
@@ -32,13 +30,11 @@ namespace {
 
 using namespace hh;
 
-constexpr float kStep = 0.02f;
-constexpr int kWarmUp = 250;
-constexpr int kPeriod = 250;
-
 using house::CrateCentres;
 using house::kSpawns;
 using house::kStatics;
+using house::kStep;
+using house::kWarmUp;
 using house::StaticBox;
 
 enum Kind { Crate, Static, Enemy };
@@ -125,27 +121,16 @@ void BM_HouseStep(benchmark::State& state) {
     std::vector<Vector3> targets;
     if (agentsOn) {
         NavSystem& nav = *engine.GetSystem<NavSystem>();
-        NavGridSettings settings;
-        settings.agentRadius = 0.4f;
-        settings.agentHeight = 1.8f;
-        nav.SetSettings(settings);
+        nav.SetSettings(house::AgentSettings());
         nav.SetWalkableLayers(1u << 0);
-        NavGrid& grid = nav.Grid();
-        std::mt19937 rng(1234);
-        std::uniform_real_distribution<float> coord(-20, 20);
-        while (targets.size() < 4096) {
-            Vector3 p{coord(rng), 0, coord(rng)};
-            if (grid.IsWalkable(p) && grid.FindPath({0, 0, 0}, p).status == NavPathStatus::Complete)
-                targets.push_back(p);
-        }
+        targets = house::AgentTargets(nav.Grid(), {0, 0, 0});
     }
 
     size_t nextTarget = 0;
     int step = 0;
     auto runStep = [&] {
         for (size_t i = 0; i < agents.size(); ++i) {
-            int first = static_cast<int>(i) * kPeriod / enemyCount;
-            if (step >= first && (step - first) % kPeriod == 0)
+            if (house::RequestsPathAt(static_cast<int>(i), enemyCount, step))
                 agents[i]->SetDestination(targets[nextTarget++ % targets.size()]);
         }
         engine.Tick(kStep);
@@ -155,19 +140,7 @@ void BM_HouseStep(benchmark::State& state) {
     for (FanCaster* enemy : enemies)
         std::fill(std::begin(enemy->hits), std::end(enemy->hits), 0), enemy->rays = 0;
 
-    std::vector<double> micros;
-    micros.reserve(4096);
-    for (auto _ : state) {
-        auto begin = std::chrono::steady_clock::now();
-        runStep();
-        micros.push_back(
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
-    }
-    std::sort(micros.begin(), micros.end());
-    double sum = 0;
-    for (double m : micros) sum += m;
-    state.counters["median_us"] = micros[micros.size() / 2];
-    state.counters["mean_us"] = sum / static_cast<double>(micros.size());
+    house::MeasureSteps(state, runStep);
     long hits[3] = {0, 0, 0}, cast = 0;
     for (FanCaster* enemy : enemies) {
         for (int k = 0; k < 3; ++k) hits[k] += enemy->hits[k];
