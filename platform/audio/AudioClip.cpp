@@ -78,13 +78,13 @@ std::shared_ptr<AudioClip> Unreadable(std::string& why, std::string reason) {
 
 std::shared_ptr<AudioClip> DecodeWav(std::string name, std::string_view bytes, std::string& why) {
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(stream, 1, &spec, &data, &length)) return Unreadable(why, SDL_GetError());
+    if (!SDL_LoadWAV_RW(stream, 1, &wavFormat, &data, &length)) return Unreadable(why, SDL_GetError());
     SDL_AudioCVT convert;
-    int needed = SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
-                                   spec.channels, spec.freq);
+    int needed = SDL_BuildAudioCVT(&convert, wavFormat.format, wavFormat.channels, wavFormat.freq,
+                                   AUDIO_S16SYS, wavFormat.channels, wavFormat.freq);
     if (needed < 0) {
         SDL_FreeWAV(data);
         return Unreadable(why, SDL_GetError());
@@ -98,7 +98,7 @@ std::shared_ptr<AudioClip> DecodeWav(std::string name, std::string_view bytes, s
     int bytesOut = needed > 0 ? convert.len_cvt : static_cast<int>(length);
     std::vector<int16_t> samples(static_cast<size_t>(bytesOut) / sizeof(int16_t));
     std::copy_n(buffer.data(), samples.size() * sizeof(int16_t), reinterpret_cast<Uint8*>(samples.data()));
-    return AudioClip::Create(std::move(name), std::move(samples), spec.channels, spec.freq);
+    return AudioClip::Create(std::move(name), std::move(samples), wavFormat.channels, wavFormat.freq);
 }
 
 std::shared_ptr<AudioClip> DecodeOgg(std::string name, std::string_view bytes, std::string& why) {
