@@ -7,16 +7,12 @@
 #include "framework/GameplayManager.h"
 #include "framework/LevelManager.h"
 #include "framework/PrefKeys.h"
-#include "game/GameTypes.h"
 #include "heist/ItemData.h"
-#include "platform/content/Content.h"
-#include "platform/content/JsonScene.h"
-#include "platform/content/ProjectSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Screen.h"
-#include "tests/support/TestWorld.h"
+#include "tests/gameui/ShippedGame.h"
 
 namespace {
 
@@ -24,21 +20,11 @@ using namespace hh;
 
 constexpr int gameScene = 2;
 
-class AutoplayTest : public test::TestWorld {
+class AutoplayTest : public test::ShippedGame {
 protected:
     void SetUp() override {
-        Screen::width = 540;
-        Screen::height = 960;
-        TestWorld::SetUp();
-        RegisterGameTypes();
-        Content::SetRoot(HH_SOURCE_DIR "/content");
-        ASSERT_TRUE(ProjectSettings::Load());
-        engine->SetBuildList(MakeBuildList(ProjectSettings::Current()));
+        ShippedGame::SetUp();
         AutoplayBot::AttachOnLoad(*engine);
-    }
-    void TearDown() override {
-        TestWorld::TearDown();
-        ProjectSettings().Apply();
     }
     // Loads the game scene on level `number`, as `--level` does.
     void LoadLevel(int number) {

@@ -12,19 +12,15 @@
 #include "autoplay/AutoplayBot.h"
 #include "framework/GameplayManager.h"
 #include "framework/SaveData.h"
-#include "game/GameTypes.h"
 #include "heist/ItemData.h"
 #include "heist/ItemTarget.h"
-#include "platform/content/Content.h"
-#include "platform/content/JsonScene.h"
-#include "platform/content/ProjectSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
-#include "tests/support/TestWorld.h"
+#include "tests/gameui/ShippedGame.h"
 
 namespace hh::test {
 namespace {
@@ -32,25 +28,18 @@ namespace {
 // Plays the first heist level of the game scene the way a player does: the bot touches the start
 // panel and steers the on-screen joystick with one finger, lifting it to let the ring fill and to
 // release each item on its target.
-class HeistLevelTest : public TestWorld {
+class HeistLevelTest : public ShippedGame {
 protected:
     void SetUp() override {
-        Screen::width = 540;
-        Screen::height = 960;
-        TestWorld::SetUp();
-        RegisterGameTypes();
-        Content::SetRoot(HH_SOURCE_DIR "/content");
-        ASSERT_TRUE(ProjectSettings::Load());
-        engine->SetBuildList(MakeBuildList(ProjectSettings::Current()));
+        ShippedGame::SetUp();
         StartGpu();
         LoadScene(2);
         StepFrames(2);
     }
     void TearDown() override {
         if (context) engine->GetSystem<RenderSystem>()->Attach(nullptr);
-        TestWorld::TearDown();
+        ShippedGame::TearDown();
         context.reset();
-        ProjectSettings().Apply();
     }
 
     // Draws offscreen when a GL context can be had.
