@@ -72,18 +72,6 @@ protected:
         Write("mixers/Master.json", ShippedText("mixers/Master.json"));
     }
 
-    void LoadSceneText(const std::string& text) {
-        Write("scenes/Test.json", text);
-        engine->SetBuildList({std::make_shared<JsonScene>("scenes/Test.json")});
-        LoadScene(0);
-    }
-
-    template <class T>
-    T* Find(const std::string& name) {
-        GameObject* object = GameObject::Find(name);
-        return object ? object->GetComponent<T>() : nullptr;
-    }
-
     std::string AllErrors() const {
         std::string all;
         for (const auto& line : log->Errors()) all += line + "\n";

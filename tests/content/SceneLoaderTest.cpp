@@ -20,17 +20,6 @@ protected:
     }
 
     // Makes `text` build scene 0 and loads it.
-    void LoadSceneText(const std::string& text) {
-        Write("scenes/Test.json", text);
-        engine->SetBuildList({std::make_shared<JsonScene>("scenes/Test.json")});
-        LoadScene(0);
-    }
-
-    template <class T = test::Probe>
-    T* Find(const std::string& name) {
-        GameObject* object = GameObject::Find(name);
-        return object ? object->GetComponent<T>() : nullptr;
-    }
 };
 
 TEST_F(SceneLoaderTest, EveryFieldKindLoadsFromScene) {
@@ -46,8 +35,8 @@ TEST_F(SceneLoaderTest, EveryFieldKindLoadsFromScene) {
       {"name": "B", "id": "b", "components": [{"type": "Probe", "mood": 3, "tint": [0, 1, 0]}]}
     ]})");
     EXPECT_TRUE(log->Errors().empty()) << log->Errors().front();
-    test::Probe* a = Find("A");
-    test::Probe* b = Find("B");
+    test::Probe* a = Find<test::Probe>("A");
+    test::Probe* b = Find<test::Probe>("B");
     ASSERT_TRUE(a && b);
     EXPECT_TRUE(a->flag);
     EXPECT_EQ(a->count, -7);
@@ -117,8 +106,8 @@ TEST_F(SceneLoaderTest, PrefabInstancesKeepTheirIdsApartAndTakeOverrides) {
       {"prefab": "prefabs/Guard.json", "name": "G2", "components": [{"type": "DerivedProbe", "peer": "#g1/Probe"}]}
     ]})");
     EXPECT_TRUE(log->Errors().empty()) << log->Errors().front();
-    test::Probe* g1 = Find("G1");
-    test::Probe* g2 = Find("G2");
+    test::Probe* g1 = Find<test::Probe>("G1");
+    test::Probe* g2 = Find<test::Probe>("G2");
     ASSERT_TRUE(g1 && g2);
     EXPECT_EQ(g1->count, 9);
     EXPECT_EQ(g2->count, 1);
@@ -215,7 +204,7 @@ TEST_F(SceneLoaderTest, BrokenContentGivesOneLineAndTheRestLoads) {
         std::vector<std::string> errors = log->Errors();
         ASSERT_EQ(errors.size(), 1u) << c.object << (errors.empty() ? "" : "\n" + errors.back());
         EXPECT_NE(errors[0].find(c.line), std::string::npos) << errors[0] << "\nwanted: " << c.line;
-        EXPECT_TRUE(Find("After")) << c.object;
+        EXPECT_TRUE(Find<test::Probe>("After")) << c.object;
     }
 }
 

@@ -50,16 +50,6 @@ protected:
         Tags::Reset();
     }
 
-    void LoadSceneText(const std::string& text) {
-        Write("scenes/Test.json", text);
-        engine->SetBuildList({std::make_shared<JsonScene>("scenes/Test.json")});
-        LoadScene(0);
-    }
-    template <class T>
-    static T* Find(const std::string& name) {
-        GameObject* object = GameObject::Find(name);
-        return object ? object->GetComponent<T>() : nullptr;
-    }
     static float Height(const std::string& name) { return GameObject::Find(name)->transform().Position().y; }
 };
 

@@ -24,16 +24,6 @@ protected:
         RegisterEngineTypes();
         AssetStore::Global().Clear();
     }
-    void LoadSceneText(const std::string& text) {
-        Write("scenes/Test.json", text);
-        engine->SetBuildList({std::make_shared<JsonScene>("scenes/Test.json")});
-        LoadScene(0);
-    }
-    template <class T>
-    T* Find(const std::string& name) {
-        GameObject* object = GameObject::Find(name);
-        return object ? object->GetComponent<T>() : nullptr;
-    }
 };
 
 TEST_F(RenderContentTest, RenderComponentsAndMaterialsLoadFromScenes) {
