@@ -25,8 +25,8 @@ void EnemySightArea::OnTriggerEnter(hh::Collider& other) {
     playerInArea = true;
     if (!player->data->taker->pickedUp) return;
     StartCoroutine(enemy->WalkTo(transform().Position(), 0));
-    hh::DOLookAt(data.agent->transform(), player->transform().Position(), turnDuration,
-                 hh::AxisConstraint::Y);
+    hh::Tweens::LookAt(data.agent->transform(), player->transform().Position(), turnDuration,
+                       hh::AxisConstraint::Y);
 }
 
 void EnemySightArea::OnTriggerExit(hh::Collider& other) {

@@ -54,7 +54,8 @@ void EnemyTaker::Release() {
     Enemy& enemy = *data->enemy;
     enemy.StartCoroutine(enemy.WalkTo(enemy.transform().Position(), 0));
     hh::Ref<EnemyTaker> self = this;
-    hh::DOLookAt(data->agent->transform(), target->data->startPosition, turnDuration, hh::AxisConstraint::Y)
+    hh::Tweens::LookAt(data->agent->transform(), target->data->startPosition, turnDuration,
+                       hh::AxisConstraint::Y)
         .OnComplete([self, target] {
             if (self && target) self->PutBack(target);
         });
@@ -62,9 +63,9 @@ void EnemyTaker::Release() {
 
 void EnemyTaker::PutBack(hh::Ref<Item> target) {
     hh::Transform& model = *target->data->model;
-    hh::DORotateQuaternion(model, target->data->startRotation, placeDuration);
+    hh::Tweens::RotateQuaternion(model, target->data->startRotation, placeDuration);
     hh::Ref<EnemyTaker> self = this;
-    hh::DOMove(model, target->data->startPosition, placeDuration)
+    hh::Tweens::Move(model, target->data->startPosition, placeDuration)
         .OnStart([self, target] {
             if (self && target) self->LetGo(*target);
         })

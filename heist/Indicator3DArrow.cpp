@@ -7,8 +7,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/tween/DOTween.h"
 #include "platform/tween/TransformTweens.h"
+#include "platform/tween/Tweens.h"
 
 namespace {
 
@@ -40,8 +40,8 @@ void Indicator3DArrow::ShowNewTarget(hh::Transform* target) {
 void Indicator3DArrow::Show(const hh::Vector3& position) {
     transform().SetPosition({position.x, height, position.z});
     SetRendererEnabled(true);
-    hh::DOTween::Kill(transform());
-    hh::DOLocalMoveY(transform(), transform().Position().y - bobDepth, bobDuration)
+    hh::Tweens::Kill(transform());
+    hh::Tweens::LocalMoveY(transform(), transform().Position().y - bobDepth, bobDuration)
         .SetLoops(-1, hh::LoopType::Yoyo);
     active = true;
 }

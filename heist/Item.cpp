@@ -33,8 +33,8 @@ void Item::Pickup(Taker& taker) {
     data->taker = &taker;
     data->state = ItemStateEnum::Hold;
     model.SetParent(&*taker.itemPlaceHolder, true);
-    hh::DOLocalMove(model, data->localPosOnHold, moveDuration);
-    hh::DOLocalRotateQuaternion(model, hh::math::Euler(data->localEulerOnHold), moveDuration);
+    hh::Tweens::LocalMove(model, data->localPosOnHold, moveDuration);
+    hh::Tweens::LocalRotateQuaternion(model, hh::math::Euler(data->localEulerOnHold), moveDuration);
     data->ApplyLayer(data->onHoldLayer);
     if (data->navMeshObstacle) data->navMeshObstacle->SetEnabled(false);
     for (const hh::Ref<ItemTarget>& target : data->targets) {
@@ -85,7 +85,7 @@ void Item::Deliver(ItemTarget& chosen) {
     model.SetRotation(chosen.rotation);
     hh::Ref<Item> self = this;
     hh::Ref<ItemTarget> target = &chosen;
-    hh::DOMove(model, chosen.position, moveDuration).OnComplete([self, target] {
+    hh::Tweens::Move(model, chosen.position, moveDuration).OnComplete([self, target] {
         target->Done();
         self->OnReleaseDone();
         self->data->state = ItemStateEnum::Done;
@@ -103,7 +103,7 @@ void Item::Drop() {
     float r = data->releaseDistance;
     hh::Vector3 landing{c.x + f.x * r, data->startPosition.y + f.y * r, c.z + f.z * r};
     hh::Ref<Item> self = this;
-    hh::DOMove(model, landing, moveDuration).OnComplete([self] {
+    hh::Tweens::Move(model, landing, moveDuration).OnComplete([self] {
         self->data->model->SetParent(nullptr, true);
         self->OnReleaseDone();
         Indicator3DArrow::Instance().ShowNewTarget(nullptr);

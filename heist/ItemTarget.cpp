@@ -10,8 +10,8 @@
 #include "platform/render/Gizmos.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/tween/DOTween.h"
 #include "platform/tween/PropertyTweens.h"
+#include "platform/tween/Tweens.h"
 
 namespace {
 
@@ -79,10 +79,10 @@ void ItemTarget::StartFlash() {
         hh::Color c = FirstColor(*renderer).WithAlpha(restAlpha);
         for (const auto& material : renderer->GetMaterials()) {
             std::weak_ptr<hh::Material> weak = material;
-            hh::DOColor(material, c, fadeDuration).OnComplete([weak, c, self] {
+            hh::Tweens::ColorTo(material, c, fadeDuration).OnComplete([weak, c, self] {
                 auto m = weak.lock();
                 if (!m) return;
-                hh::DOColor(m, c.WithAlpha(0), fadeDuration).OnComplete([self] {
+                hh::Tweens::ColorTo(m, c.WithAlpha(0), fadeDuration).OnComplete([self] {
                     if (self) self->StartFlash();
                 });
             });
@@ -95,18 +95,18 @@ void ItemTarget::StopFlash() {
         if (!renderer) continue;
         KillColorTweens(*renderer);
         hh::Color c = FirstColor(*renderer).WithAlpha(stoppedAlpha);
-        for (const auto& material : renderer->GetMaterials()) hh::DOColor(material, c, stopDuration);
+        for (const auto& material : renderer->GetMaterials()) hh::Tweens::ColorTo(material, c, stopDuration);
     }
 }
 
 void ItemTarget::Done() {
     if (done) return;
     done = true;
-    hh::DOTween::Kill(transform());
+    hh::Tweens::Kill(transform());
     ItemManager::Instance().TargetDone(this);
     gameObject().SetActive(false);
 }
 
 void ItemTarget::KillColorTweens(hh::MeshRenderer& renderer) {
-    for (const auto& material : renderer.GetMaterials()) hh::DOTween::Kill(material);
+    for (const auto& material : renderer.GetMaterials()) hh::Tweens::Kill(material);
 }

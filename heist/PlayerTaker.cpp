@@ -10,7 +10,7 @@
 #include "platform/render/Gizmos.h"
 #include "platform/rig/LimbIK.h"
 #include "platform/rig/Puppet.h"
-#include "platform/tween/DOTween.h"
+#include "platform/tween/Tweens.h"
 #include "player/Player.h"
 #include "player/PlayerData.h"
 
@@ -55,12 +55,12 @@ void PlayerTaker::StartPickupTimer(Item& target) {
     hh::Ref<PlayerTaker> self = this;
     hh::Ref<Item> pending = &target;
     startPickupTimerTween =
-        hh::DOVirtual::Float(0, fullAngle, pickupDuration, [self](float v) { self->SetDisc(v, 0.5f * v); })
+        hh::Tweens::Float(0, fullAngle, pickupDuration, [self](float v) { self->SetDisc(v, 0.5f * v); })
             .SetEase(hh::Ease::Linear)
             .SetTarget(*this)
             .OnComplete([self, pending] {
                 if (!pending || pending->data->state != ItemStateEnum::PickingUp) return;
-                self->stopPickupTimerTween = hh::DOVirtual::Float(1, 0, fadeDuration, [self](float v) {
+                self->stopPickupTimerTween = hh::Tweens::Float(1, 0, fadeDuration, [self](float v) {
                                                  self->SetDiscAlpha(0.5f * v);
                                              }).SetTarget(*self);
                 self->SetItem(pending.Get());
@@ -77,7 +77,7 @@ void PlayerTaker::StopPickupTimer() {
     float from = pickupTimerDisc ? pickupTimerDisc->angRadiansEnd : 0;
     hh::Ref<PlayerTaker> self = this;
     stopPickupTimerTween =
-        hh::DOVirtual::Float(from, 0, pickupDuration / fullAngle, [self](float v) { self->SetDisc(v, v); })
+        hh::Tweens::Float(from, 0, pickupDuration / fullAngle, [self](float v) { self->SetDisc(v, v); })
             .SetEase(hh::Ease::Linear)
             .SetTarget(*this);
 }

@@ -5,9 +5,9 @@
 #include "framework/UIService.h"
 #include "platform/core/Random.h"
 #include "platform/render/Camera.h"
-#include "platform/tween/DOTween.h"
 #include "platform/tween/PropertyTweens.h"
 #include "platform/tween/TransformTweens.h"
+#include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/UiManager.h"
@@ -41,7 +41,7 @@ void UiCollectableVfx::PlayCollectVfx() {
     hh::Vector3 screen = mainCamera->WorldToScreenPoint(worldTarget->Position());
     vfxImageParent->SetPosition({screen.x, screen.y, 0});
     for (const auto& image : vfxImages) {
-        hh::DOTween::Kill(image->gameObject());
+        hh::Tweens::Kill(image->gameObject());
         image->transform().SetParent(&vfxImageParent.Require(), false);
         image->SetAnchoredPosition({0, 0});
     }
@@ -54,8 +54,8 @@ void UiCollectableVfx::PlayCollectVfx() {
         auto a = static_cast<float>(hh::Random::Range(-100, 100));
         float t = hh::Random::Range(minTimeToSpread, maxTimeToSpread);
         hh::Vector2 p = image->AnchoredPosition();
-        hh::DOAnchorPos(*image, {p.x + u.x * r, p.y + u.y * r}, t).SetEase(type).SetUpdate(true);
-        hh::DOLocalRotate(image->transform(), {0, 0, a}, t).SetEase(type).SetUpdate(true);
+        hh::Tweens::AnchorPos(*image, {p.x + u.x * r, p.y + u.y * r}, t).SetEase(type).SetUpdate(true);
+        hh::Tweens::LocalRotate(image->transform(), {0, 0, a}, t).SetEase(type).SetUpdate(true);
     }
     StartCoroutine(Flow());
 }
@@ -66,7 +66,7 @@ hh::Routine UiCollectableVfx::Flow() {
     for (const auto& image : vfxImages) {
         image->transform().SetParent(&targetRect->transform(), true);
         hh::Ref<hh::GameObject> flying = image->gameObject();
-        hh::DOAnchorPos(*image, {0, 0}, homeTime).SetEase(type).SetUpdate(true).OnComplete([flying] {
+        hh::Tweens::AnchorPos(*image, {0, 0}, homeTime).SetEase(type).SetUpdate(true).OnComplete([flying] {
             flying->SetActive(false);
         });
     }
@@ -78,19 +78,19 @@ hh::Routine UiCollectableVfx::Flow() {
 
 void UiCollectableVfx::ScaleUp() {
     hh::Ref<UiCollectableVfx> self = this;
-    hh::DOScale(collectableIcon->transform(), BounceScale, BounceHalf).OnComplete([self] {
+    hh::Tweens::Scale(collectableIcon->transform(), BounceScale, BounceHalf).OnComplete([self] {
         self->ScaleDown();
     });
-    hh::DOScale(collectableTmp->transform(), BounceScale, BounceHalf);
+    hh::Tweens::Scale(collectableTmp->transform(), BounceScale, BounceHalf);
 }
 
 void UiCollectableVfx::ScaleDown() {
     ++counter;
     hh::Ref<UiCollectableVfx> self = this;
-    hh::DOScale(collectableIcon->transform(), 1, BounceHalf).OnComplete([self] {
+    hh::Tweens::Scale(collectableIcon->transform(), 1, BounceHalf).OnComplete([self] {
         if (self->counter < Bounces) self->ScaleUp();
     });
-    hh::DOScale(collectableTmp->transform(), 1, BounceHalf);
+    hh::Tweens::Scale(collectableTmp->transform(), 1, BounceHalf);
 }
 
 void UiCollectableVfx::Describe(hh::TypeBuilder<UiCollectableVfx>& type) {

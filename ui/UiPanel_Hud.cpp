@@ -6,7 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
-#include "platform/tween/DOTween.h"
+#include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
@@ -35,7 +35,7 @@ void UiPanel_Hud::UpdateMoneyText(int newValue) {
         return;
     }
     hh::Ref<hh::Text> target = label;
-    hh::DOVirtual::Float(
+    hh::Tweens::Float(
         static_cast<float>(shown), static_cast<float>(newValue), CountDuration,
         [target](float value) { target->text = std::to_string(static_cast<int>(std::ceil(value))); })
         .SetTarget(label);

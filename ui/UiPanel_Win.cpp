@@ -20,7 +20,7 @@ void UiPanel_Win::Start() {
     for (hh::Transform* element : gameObject().GetComponentsInChildren<hh::Transform>()) {
         hh::Vector3 scale = element->LocalScale();
         element->SetLocalScale(hh::Vector3(0));
-        hh::DOScale(*element, scale, PopDuration).SetDelay(PopDelay);
+        hh::Tweens::Scale(*element, scale, PopDuration).SetDelay(PopDelay);
     }
 }
 

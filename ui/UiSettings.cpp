@@ -25,7 +25,7 @@ void UiSettings::Open() {
     if (window.ActiveSelf()) return;
     window.SetActive(true);
     window.transform().SetLocalScale(hh::Vector3(0.8f));
-    hh::DOScale(window.transform(), 1, PopDuration).SetEase(hh::Ease::OutBack).SetUpdate(true);
+    hh::Tweens::Scale(window.transform(), 1, PopDuration).SetEase(hh::Ease::OutBack).SetUpdate(true);
     paused = true;
     hh::Time::timeScale = 0;
 }

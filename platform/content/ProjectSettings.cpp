@@ -8,7 +8,7 @@
 #include "platform/core/Time.h"
 #include "platform/nav/NavSystem.h"
 #include "platform/physics/Physics.h"
-#include "platform/tween/DOTween.h"
+#include "platform/tween/Tweens.h"
 
 namespace hh {
 
@@ -207,7 +207,7 @@ void ProjectSettings::Apply() const {
         for (int b = a; b < LayerMask::LayerCount; ++b) Physics::SetLayerCollision(a, b, LayersCollide(a, b));
     }
     Time::fixedDeltaTime = fixedTimeStep;
-    DOTween::defaultEaseType = EaseFromName(defaultEase).value_or(Ease::OutQuad);
+    Tweens::defaultEaseType = EaseFromName(defaultEase).value_or(Ease::OutQuad);
     if (NavSystem* nav = NavSystem::Current()) {
         nav->SetSettings(navigation.grid);
         nav->SetWalkableLayers(navigation.walkableLayers);

@@ -7,7 +7,7 @@ namespace hh {
 
 // The easing curves of the tween engine, named as content and game code name them.
 enum class Ease {
-    Unset,  // the project default (DOTween::defaultEaseType)
+    Unset,  // the project default (Tweens::defaultEaseType)
     Linear,
     InSine,
     OutSine,

@@ -6,7 +6,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
-#include "platform/tween/DOTween.h"
+#include "platform/tween/Tweens.h"
 
 namespace hh {
 
@@ -42,52 +42,56 @@ Tween TargetOf(Tween tween, T& target) {
 
 template <Colored T>
 Tween ColorTween(T* target, const Color& end, float duration) {
-    return DOTween::To([target] { return Color(target->color); }, [target](Color c) { target->color = c; },
-                       end, duration);
+    return Tweens::To([target] { return Color(target->color); }, [target](Color c) { target->color = c; },
+                      end, duration);
 }
 
 template <Colored T>
 Tween AlphaTween(T* target, float alpha, float duration) {
-    return DOTween::ToAlpha([target] { return Color(target->color); },
-                            [target](Color c) { target->color = c; }, alpha, duration);
+    return Tweens::ToAlpha([target] { return Color(target->color); },
+                           [target](Color c) { target->color = c; }, alpha, duration);
 }
 
 }  // namespace detail
 
+namespace Tweens {
+
 template <Colored T>
-Tween DOColor(const std::shared_ptr<T>& target, const Color& end, float duration) {
+Tween ColorTo(const std::shared_ptr<T>& target, const Color& end, float duration) {
     return detail::ColorTween(target.get(), end, duration).SetTarget(target);
 }
 
 template <Colored T>
-Tween DOColor(T& target, const Color& end, float duration) {
+Tween ColorTo(T& target, const Color& end, float duration) {
     return detail::TargetOf(detail::ColorTween(&target, end, duration), target);
 }
 
 // Only the alpha moves; the colour's red, green and blue stay as they are at each step.
 template <Colored T>
-Tween DOFade(const std::shared_ptr<T>& target, float alpha, float duration) {
+Tween Fade(const std::shared_ptr<T>& target, float alpha, float duration) {
     return detail::AlphaTween(target.get(), alpha, duration).SetTarget(target);
 }
 
 template <Colored T>
-Tween DOFade(T& target, float alpha, float duration) {
+Tween Fade(T& target, float alpha, float duration) {
     return detail::TargetOf(detail::AlphaTween(&target, alpha, duration), target);
 }
 
 template <class T>
-requires AnchoredByField<T> || AnchoredByAccessors<T> Tween DOAnchorPos(T& rect, const Vector2& end,
-                                                                        float duration) {
+requires AnchoredByField<T> || AnchoredByAccessors<T> Tween AnchorPos(T& rect, const Vector2& end,
+                                                                      float duration) {
     T* r = &rect;
     Tween tween;
     if constexpr (AnchoredByAccessors<T>) {
-        tween = DOTween::To([r] { return Vector2(r->AnchoredPosition()); },
-                            [r](Vector2 v) { r->SetAnchoredPosition(v); }, end, duration);
+        tween = Tweens::To([r] { return Vector2(r->AnchoredPosition()); },
+                           [r](Vector2 v) { r->SetAnchoredPosition(v); }, end, duration);
     } else {
-        tween = DOTween::To([r] { return Vector2(r->anchoredPosition); },
-                            [r](Vector2 v) { r->anchoredPosition = v; }, end, duration);
+        tween = Tweens::To([r] { return Vector2(r->anchoredPosition); },
+                           [r](Vector2 v) { r->anchoredPosition = v; }, end, duration);
     }
     return detail::TargetOf(tween, rect);
 }
+
+}  // namespace Tweens
 
 }  // namespace hh

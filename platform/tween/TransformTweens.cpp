@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/tween/DOTween.h"
+#include "platform/tween/Tweens.h"
 
 namespace hh {
 
@@ -16,13 +16,13 @@ Tween Targeted(Tween tween, const Transform& transform) {
 Tween Axis(Transform& transform, Vector3 (Transform::*get)() const, void (Transform::*set)(const Vector3&),
            int axis, float end, float duration) {
     Transform* t = &transform;
-    return Targeted(DOTween::To([t, get, axis] { return (t->*get)()[axis]; },
-                                [t, get, set, axis](float value) {
-                                    Vector3 v = (t->*get)();
-                                    v[axis] = value;
-                                    (t->*set)(v);
-                                },
-                                end, duration),
+    return Targeted(Tweens::To([t, get, axis] { return (t->*get)()[axis]; },
+                               [t, get, set, axis](float value) {
+                                   Vector3 v = (t->*get)();
+                                   v[axis] = value;
+                                   (t->*set)(v);
+                               },
+                               end, duration),
                     transform);
 }
 
@@ -30,16 +30,16 @@ Tween Position(Transform& transform, Vector3 (Transform::*get)() const,
                void (Transform::*set)(const Vector3&), const Vector3& end, float duration) {
     Transform* t = &transform;
     return Targeted(
-        DOTween::To([t, get] { return (t->*get)(); }, [t, set](Vector3 v) { (t->*set)(v); }, end, duration),
+        Tweens::To([t, get] { return (t->*get)(); }, [t, set](Vector3 v) { (t->*set)(v); }, end, duration),
         transform);
 }
 
 Tween Turn(Transform& transform, Quaternion (Transform::*get)() const,
            void (Transform::*set)(const Quaternion&), const Quaternion& end, float duration) {
     Transform* t = &transform;
-    return Targeted(DOTween::To([t, get] { return (t->*get)(); }, [t, set](Quaternion q) { (t->*set)(q); },
-                                end, duration),
-                    transform);
+    return Targeted(
+        Tweens::To([t, get] { return (t->*get)(); }, [t, set](Quaternion q) { (t->*set)(q); }, end, duration),
+        transform);
 }
 
 Quaternion LookAtRotation(const Transform& transform, const Vector3& point, AxisConstraint axis,
@@ -57,71 +57,71 @@ Quaternion LookAtRotation(const Transform& transform, const Vector3& point, Axis
 
 }  // namespace
 
-Tween DOMove(Transform& transform, const Vector3& end, float duration) {
+Tween Tweens::Move(Transform& transform, const Vector3& end, float duration) {
     return Position(transform, &Transform::Position, &Transform::SetPosition, end, duration);
 }
 
-Tween DOMoveX(Transform& transform, float end, float duration) {
+Tween Tweens::MoveX(Transform& transform, float end, float duration) {
     return Axis(transform, &Transform::Position, &Transform::SetPosition, 0, end, duration);
 }
 
-Tween DOMoveY(Transform& transform, float end, float duration) {
+Tween Tweens::MoveY(Transform& transform, float end, float duration) {
     return Axis(transform, &Transform::Position, &Transform::SetPosition, 1, end, duration);
 }
 
-Tween DOMoveZ(Transform& transform, float end, float duration) {
+Tween Tweens::MoveZ(Transform& transform, float end, float duration) {
     return Axis(transform, &Transform::Position, &Transform::SetPosition, 2, end, duration);
 }
 
-Tween DOLocalMove(Transform& transform, const Vector3& end, float duration) {
+Tween Tweens::LocalMove(Transform& transform, const Vector3& end, float duration) {
     return Position(transform, &Transform::LocalPosition, &Transform::SetLocalPosition, end, duration);
 }
 
-Tween DOLocalMoveX(Transform& transform, float end, float duration) {
+Tween Tweens::LocalMoveX(Transform& transform, float end, float duration) {
     return Axis(transform, &Transform::LocalPosition, &Transform::SetLocalPosition, 0, end, duration);
 }
 
-Tween DOLocalMoveY(Transform& transform, float end, float duration) {
+Tween Tweens::LocalMoveY(Transform& transform, float end, float duration) {
     return Axis(transform, &Transform::LocalPosition, &Transform::SetLocalPosition, 1, end, duration);
 }
 
-Tween DOLocalMoveZ(Transform& transform, float end, float duration) {
+Tween Tweens::LocalMoveZ(Transform& transform, float end, float duration) {
     return Axis(transform, &Transform::LocalPosition, &Transform::SetLocalPosition, 2, end, duration);
 }
 
-Tween DORotate(Transform& transform, const Vector3& endEuler, float duration) {
-    return DORotateQuaternion(transform, math::Euler(endEuler), duration);
+Tween Tweens::Rotate(Transform& transform, const Vector3& endEuler, float duration) {
+    return Tweens::RotateQuaternion(transform, math::Euler(endEuler), duration);
 }
 
-Tween DORotateQuaternion(Transform& transform, const Quaternion& end, float duration) {
+Tween Tweens::RotateQuaternion(Transform& transform, const Quaternion& end, float duration) {
     return Turn(transform, &Transform::Rotation, &Transform::SetRotation, end, duration);
 }
 
-Tween DOLocalRotate(Transform& transform, const Vector3& endEuler, float duration) {
-    return DOLocalRotateQuaternion(transform, math::Euler(endEuler), duration);
+Tween Tweens::LocalRotate(Transform& transform, const Vector3& endEuler, float duration) {
+    return Tweens::LocalRotateQuaternion(transform, math::Euler(endEuler), duration);
 }
 
-Tween DOLocalRotateQuaternion(Transform& transform, const Quaternion& end, float duration) {
+Tween Tweens::LocalRotateQuaternion(Transform& transform, const Quaternion& end, float duration) {
     return Turn(transform, &Transform::LocalRotation, &Transform::SetLocalRotation, end, duration);
 }
 
-Tween DOLookAt(Transform& transform, const Vector3& point, float duration, AxisConstraint axis,
-               const Vector3& up) {
+Tween Tweens::LookAt(Transform& transform, const Vector3& point, float duration, AxisConstraint axis,
+                     const Vector3& up) {
     Transform* t = &transform;
     return Targeted(
-        DOTween::Build<Quaternion>(
+        Tweens::Build<Quaternion>(
             [t] { return t->Rotation(); }, [t](Quaternion q) { t->SetRotation(q); },
             [t, point, axis, up] { return LookAtRotation(*t, point, axis, up); }, duration,
             [](const Quaternion& a, const Quaternion& b, float e) { return tweenmath::Mix(a, b, e); }),
         transform);
 }
 
-Tween DOScale(Transform& transform, const Vector3& end, float duration) {
+Tween Tweens::Scale(Transform& transform, const Vector3& end, float duration) {
     return Position(transform, &Transform::LocalScale, &Transform::SetLocalScale, end, duration);
 }
 
-Tween DOScale(Transform& transform, float end, float duration) {
-    return DOScale(transform, Vector3(end), duration);
+Tween Tweens::Scale(Transform& transform, float end, float duration) {
+    return Tweens::Scale(transform, Vector3(end), duration);
 }
 
 }  // namespace hh

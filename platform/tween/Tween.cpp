@@ -4,8 +4,8 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
-#include "platform/tween/DOTween.h"
 #include "platform/tween/TweenSystem.h"
+#include "platform/tween/Tweens.h"
 
 namespace hh {
 
@@ -15,7 +15,7 @@ std::shared_ptr<TweenState> Tween::Live() const {
 }
 
 Tween& Tween::SetEase(Ease ease) {
-    if (auto s = Live()) s->ease = ease == Ease::Unset ? DOTween::defaultEaseType : ease;
+    if (auto s = Live()) s->ease = ease == Ease::Unset ? Tweens::defaultEaseType : ease;
     return *this;
 }
 

@@ -50,7 +50,7 @@ struct TweenState {
 };
 
 // A handle to a tween; stays valid (and does nothing) after the tween ends. The setters return the
-// handle so calls chain: DOMove(t, p, 1).SetEase(Ease::Linear).OnComplete(...).
+// handle so calls chain: Tweens::Move(t, p, 1).SetEase(Ease::Linear).OnComplete(...).
 class Tween {
 public:
     Tween() = default;

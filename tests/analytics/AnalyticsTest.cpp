@@ -5,9 +5,9 @@
 #include "analytics/AppEventsTracker.h"
 #include "framework/SaveData.h"
 #include "platform/core/Application.h"
-#include "tests/content/GameScenes.h"
-#include "tests/content/GameWorld.h"
-#include "tests/sdk/EventsFile.h"
+#include "tests/support/EventsFile.h"
+#include "tests/support/GameScenes.h"
+#include "tests/support/GameWorld.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/vcam/CameraBrain.h"
-#include "tests/content/ContentWorld.h"
+#include "tests/support/ContentWorld.h"
 
 namespace {
 

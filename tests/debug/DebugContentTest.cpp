@@ -11,7 +11,7 @@
 #include "game/GameTypes.h"
 #include "platform/content/JsonScene.h"
 #include "platform/core/GameObject.h"
-#include "tests/content/ContentWorld.h"
+#include "tests/support/ContentWorld.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/Collider.h"
-#include "tests/content/ContentWorld.h"
+#include "tests/support/ContentWorld.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Screen.h"
-#include "tests/gameui/ShippedGame.h"
+#include "tests/support/ShippedGame.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/nav/NavMeshAgent.h"
-#include "tests/enemy/EnemyWorld.h"
+#include "tests/support/EnemyWorld.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshObstacle.h"
 #include "platform/physics/Collider.h"
-#include "tests/enemy/EnemyWorld.h"
+#include "tests/support/EnemyWorld.h"
 
 namespace {
 

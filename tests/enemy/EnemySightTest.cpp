@@ -17,7 +17,7 @@
 #include "platform/render/GL.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderSystem.h"
-#include "tests/enemy/EnemyWorld.h"
+#include "tests/support/EnemyWorld.h"
 
 namespace {
 

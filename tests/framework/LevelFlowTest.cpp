@@ -7,9 +7,9 @@
 #include "framework/SaveData.h"
 #include "platform/core/Scene.h"
 #include "platform/input/InputSystem.h"
-#include "tests/content/GameScenes.h"
-#include "tests/content/GameWorld.h"
-#include "tests/sdk/EventsFile.h"
+#include "tests/support/EventsFile.h"
+#include "tests/support/GameScenes.h"
+#include "tests/support/GameWorld.h"
 
 namespace {
 

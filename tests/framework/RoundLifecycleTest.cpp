@@ -9,8 +9,8 @@
 #include "platform/core/Application.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
-#include "tests/framework/RoundScene.h"
-#include "tests/sdk/EventsFile.h"
+#include "tests/support/EventsFile.h"
+#include "tests/support/RoundScene.h"
 #include "tests/support/TestWorld.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GL.h"
-#include "tests/heist/HeistWorld.h"
+#include "tests/support/HeistWorld.h"
 
 namespace hh::test {
 namespace {

@@ -8,7 +8,7 @@
 #include "heist/ItemTarget.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/InputSystem.h"
-#include "tests/heist/HeistWorld.h"
+#include "tests/support/HeistWorld.h"
 
 namespace hh::test {
 namespace {

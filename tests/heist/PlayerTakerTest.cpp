@@ -16,7 +16,7 @@
 #include "platform/render/DiscShape.h"
 #include "platform/rig/LimbIK.h"
 #include "platform/rig/Puppet.h"
-#include "tests/heist/HeistWorld.h"
+#include "tests/support/HeistWorld.h"
 
 namespace hh::test {
 namespace {

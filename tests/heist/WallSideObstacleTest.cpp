@@ -5,7 +5,7 @@
 #include "heist/WallSideObstacle.h"
 #include "platform/core/GameObject.h"
 #include "platform/nav/NavMeshObstacle.h"
-#include "tests/heist/HeistWorld.h"
+#include "tests/support/HeistWorld.h"
 
 namespace hh::test {
 namespace {

@@ -17,7 +17,7 @@
 #include "player/PlayerData.h"
 #include "player/PlayerInput.h"
 #include "player/PlayerMove.h"
-#include "tests/heist/HeistWorld.h"
+#include "tests/support/HeistWorld.h"
 
 namespace hh::test {
 namespace {

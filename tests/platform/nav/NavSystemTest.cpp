@@ -1,0 +1,197 @@
+#include "platform/nav/NavSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/nav/Navigation.h"
+#include "tests/platform/nav/NavWorld.h"
+
+namespace hh {
+namespace {
+
+class NavSystemTest : public test::NavWorld {
+protected:
+    // A level object holding a floor and, in its middle, a wall; both inactive until activated.
+    GameObject* MakeLevel(float x0, float x1) {
+        GameObject* level = GameObject::Create("level");
+        SpawnSource(test::FloorBox(x0, -5, x1, 5), true, level);
+        float mid = (x0 + x1) / 2;
+        SpawnSource(test::WallBox(mid - 0.15f, -5, mid + 0.15f, 2), false, level);
+        level->SetActive(false);
+        return level;
+    }
+};
+
+TEST_F(NavSystemTest, ActivatingALevelBakesItsFloorsMinusItsWallsOnce) {
+    GameObject* first = MakeLevel(-5, 5);
+    GameObject* second = MakeLevel(20, 30);
+    StepFrames(1);
+    EXPECT_FALSE(Grid().IsBaked());
+    int bakes = nav->BakeCount();
+
+    // As the level manager does in one creation step: every level off, then the chosen one on.
+    second->SetActive(false);
+    first->SetActive(true);
+    StepFrames(2);
+    EXPECT_EQ(nav->BakeCount(), bakes + 1);
+    EXPECT_TRUE(Grid().IsWalkable({-3, 0, 0}));
+    EXPECT_FALSE(Grid().IsWalkable({0, 0, -3}));     // the wall
+    EXPECT_FALSE(Grid().IsWalkable({0.5f, 0, -3}));  // within the agent radius of it
+    EXPECT_FALSE(Grid().IsWalkable({25, 0, 0}));
+
+    first->SetActive(false);
+    second->SetActive(true);
+    NavPath path;
+    EXPECT_TRUE(Navigation::CalculatePath({22, 0, -3}, {28, 0, -3}, path));  // the query bakes first
+    EXPECT_EQ(nav->BakeCount(), bakes + 2);
+    EXPECT_EQ(path.status, NavPathStatus::Complete);
+    EXPECT_GT(path.corners.size(), 2u);  // round the second level's wall
+    EXPECT_FALSE(Grid().IsWalkable({-3, 0, 0}));
+
+    // Destroying the level takes its boxes out of the bake input.
+    Engine::Get().Destroy(second);
+    StepFrames(2);
+    EXPECT_FALSE(Grid().IsBaked());
+    EXPECT_FALSE(log->Contains("NavGrid.Bake"));  // no floors at all is quiet
+}
+
+TEST_F(NavSystemTest, ASceneLoadBakesTheNewScenesFloorsOnly) {
+    auto scene = [this](const char* name, float x0, float x1) {
+        return std::make_shared<CodeScene>(name, [this, x0, x1] {
+            SpawnSource(test::FloorBox(x0, -5, x1, 5));
+            SpawnAgent({x0 + 1, 0, 0});
+        });
+    };
+    engine->SetBuildList({scene("west", -5, 5), scene("east", 20, 30)});
+    LoadScene(0);
+    EXPECT_TRUE(Grid().IsWalkable({0, 0, 0}));
+    LoadScene(1);
+    EXPECT_FALSE(Grid().IsWalkable({0, 0, 0}));
+    auto agents = FindObjectsOfType<NavMeshAgent>();
+    ASSERT_EQ(agents.size(), 1u);
+    ASSERT_TRUE(agents[0]->SetDestination({28, 0, 0}));
+    StepSeconds(3);
+    EXPECT_LT(glm::length(agents[0]->transform().Position() - Vector3(28, 0, 0)), 0.01f);
+}
+
+TEST_F(NavSystemTest, BoxesOnLayersThatAreNotWalkableBlockLikeObstacles) {
+    BakeRoom();
+    NavMeshSource* table = SpawnSource(Bounds::FromMinMax({-1, 0, -1}, {1, 0.8f, 1}));
+    table->gameObject().layer = 5;
+    EXPECT_TRUE(Grid().IsWalkable({0, 0.8f, 0}));  // a walkable top, like the floor
+    EXPECT_NEAR(Grid().NearestWalkable({0, 0, 0}, 0)->y, 0.8f, 1e-4f);
+
+    nav->SetWalkableLayers(~(1u << 5));
+    EXPECT_FALSE(Grid().IsWalkable({0, 0, 0}));
+    EXPECT_FALSE(Grid().IsWalkable({1.3f, 0, 0}));
+    EXPECT_TRUE(Grid().IsWalkable({1.7f, 0, 0}));
+}
+
+TEST_F(NavSystemTest, SourcesThatMoveOrResizeReBake) {
+    BakeRoom();
+    NavMeshSource* wall = SpawnSource(test::WallBox(-2, -0.15f, 2, 0.15f), false);
+    StepFrames(1);
+    int bakes = nav->BakeCount();
+    StepFrames(3);
+    EXPECT_EQ(nav->BakeCount(), bakes);  // standing still costs nothing
+    EXPECT_FALSE(Grid().IsWalkable({0, 0, 0}));
+
+    wall->transform().SetPosition({0, 1.5f, 3});
+    StepFrames(1);
+    EXPECT_EQ(nav->BakeCount(), bakes + 1);
+    EXPECT_TRUE(Grid().IsWalkable({0, 0, 0}));
+    EXPECT_FALSE(Grid().IsWalkable({0, 0, 3}));
+
+    wall->size.x = 8;
+    StepFrames(1);
+    EXPECT_EQ(nav->BakeCount(), bakes + 2);
+    EXPECT_FALSE(Grid().IsWalkable({3, 0, 3}));
+}
+
+TEST_F(NavSystemTest, GatherersFeedBoxesUntilRemoved) {
+    // How another service (colliders) feeds the bake: boxes in world space with a walkable flag.
+    std::vector<NavBakeBox> boxes = {{test::FloorBox(-5, -5, 5, 5), true},
+                                     {Bounds::FromMinMax({-0.5f, 0, -0.5f}, {0.5f, 1, 0.5f}), false}};
+    int handle = nav->AddGatherer([&](const NavSystem&, std::vector<NavBakeBox>& out) {
+        out.insert(out.end(), boxes.begin(), boxes.end());
+    });
+    EXPECT_TRUE(Grid().IsWalkable({3, 0, 3}));
+    EXPECT_FALSE(Grid().IsWalkable({0, 0, 0}));
+
+    boxes.pop_back();
+    StepFrames(1);
+    EXPECT_FALSE(Grid().IsWalkable({0, 0, 0}));  // not told of the change yet
+    nav->MarkSourcesChanged();
+    EXPECT_TRUE(Grid().IsWalkable({0, 0, 0}));
+
+    nav->RemoveGatherer(handle);
+    EXPECT_FALSE(Grid().IsBaked());
+    nav->RemoveGatherer(handle);
+    EXPECT_TRUE(log->Contains("NavSystem.RemoveGatherer: no gatherer with handle"));
+}
+
+TEST_F(NavSystemTest, ObstaclesCarveOnEnableFreeOnDisableAndFollowMovesWithoutABake) {
+    BakeRoom();
+    NavMeshObstacle* crate = SpawnObstacle({-2, 0.5f, 0}, {1, 1, 1});
+    StepFrames(1);
+    int bakes = nav->BakeCount();
+    const int open = [&] {
+        crate->SetEnabled(false);
+        return Grid().WalkableCellCount();
+    }();
+    EXPECT_TRUE(Grid().IsWalkable({-2, 0, 0}));
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::optional<Vector3> carved;  // a point under the crate while it carves
+        Vector3 free;
+    };
+    const Step steps[] = {
+        {"enable", [&] { crate->SetEnabled(true); }, Vector3{-2, 0, 0}, {2, 0, 0}},
+        {"move",
+         [&] {
+             crate->transform().SetPosition({2, 0.5f, 0});
+         },
+         Vector3{2, 0, 0},
+         {-2, 0, 0}},
+        {"resize",
+         [&] {
+             crate->size = {1, 1, 4};
+         },
+         Vector3{2, 0, 1.8f},
+         {-2, 0, 0}},
+        {"deactivate", [&] { crate->gameObject().SetActive(false); }, std::nullopt, {2, 0, 1.8f}},
+        {"activate", [&] { crate->gameObject().SetActive(true); }, Vector3{2, 0, 1.8f}, {-2, 0, 0}},
+        {"stop carving", [&] { crate->carving = false; }, std::nullopt, {2, 0, 1.8f}},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        StepFrames(1);
+        EXPECT_EQ(crate->IsCarved(), step.carved.has_value()) << step.what;
+        if (step.carved) {
+            EXPECT_FALSE(Grid().IsWalkable(*step.carved)) << step.what;
+        }
+        EXPECT_TRUE(Grid().IsWalkable(step.free)) << step.what;
+    }
+    EXPECT_EQ(Grid().WalkableCellCount(), open);
+    EXPECT_EQ(nav->BakeCount(), bakes);
+
+    // A re-bake keeps live obstacles carved.
+    crate->carving = true;
+    StepFrames(1);
+    nav->Bake();
+    EXPECT_FALSE(Grid().IsWalkable({2, 0, 1.8f}));
+    Engine::Get().Destroy(&crate->gameObject());
+    StepFrames(1);
+    EXPECT_EQ(Grid().WalkableCellCount(), open);
+}
+
+}  // namespace
+}  // namespace hh
