@@ -69,6 +69,13 @@ TEST_F(PlayerMoveTest, TheJoystickSetsTheHorizontalVelocityAndTheHeadingFollowsI
     EXPECT_NEAR(glm::dot(move->transform().Forward(), Vector3(0, 0, -1)), 1, 1e-4f);  // heading kept
 }
 
+TEST_F(PlayerMoveTest, APressAndAMoveReadInOneFrameSteerAtOnce) {
+    HoldJoystick({0, 1}, 0, 0);
+    StepFrames(3);  // the frame that reads both, and a physics step after it
+    EXPECT_NEAR(joystick->strength, 1, 1e-4f);
+    EXPECT_NEAR(Velocity().z, 5, 1e-3f);
+}
+
 TEST_F(PlayerMoveTest, TheDeformAnimationFollowsTheDeflectionAndStopsShortOfItsEnd) {
     Animator& deform = *joystick->joystickDeformAnimator;
     EXPECT_EQ(deform.speed, 0);
