@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody.h"
@@ -22,17 +23,28 @@ void PlayerMove::Describe(hh::TypeBuilder<PlayerMove>& type) {
     type.Field("normalspeed", &PlayerMove::normalspeed)
         .Field("heavyItemSpeed", &PlayerMove::heavyItemSpeed)
         .Field("lightItemSpeed", &PlayerMove::lightItemSpeed)
+        .Field("fallDepth", &PlayerMove::fallDepth)
         .Method("DisableMovementInput", &PlayerMove::DisableMovementInput);
+}
+
+void PlayerMove::Start() {
+    startPosition = Player::Instance().transform().Position();
 }
 
 void PlayerMove::FixedUpdate() {
     PlayerData& data = *Player::Instance().data;
+    hh::Rigidbody& rb = *data.rb;
+    if (rb.transform().Position().y < startPosition.y - fallDepth) {
+        // Off the edge of the level: back at the start, at rest, rather than falling for ever.
+        hh::Debug::Log("The player fell off the level; back at the start");
+        rb.transform().SetPosition(startPosition);
+        rb.SetVelocity(hh::Vector3(0));
+    }
     // Before the joystick's record registers there is no deflection; a record made on demand
     // would find no widget and turn the real one into a duplicate.
     JoystickData* joystick = JoystickData::Serving();
     data.moveDirection = joystick ? joystick->GetMoveDirection() : hh::Vector3(0);
     moveForce = data.moveDirection * data.speedMultiplier * hh::Time::deltaTime;
-    hh::Rigidbody& rb = *data.rb;
     rb.SetVelocity({moveForce.x, rb.Velocity().y, moveForce.z});
     data.walkSpeed = glm::length(rb.Velocity());
     data.playerAnimation->Walk(data.walkSpeed * animationSpeedScale);

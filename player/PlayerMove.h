@@ -12,13 +12,20 @@ public:
     float normalspeed = 350;
     float heavyItemSpeed = 200;
     float lightItemSpeed = 270;
+    // A character this far below where it started has fallen off the level; it comes back there.
+    float fallDepth = 5;
 
     static void Describe(hh::TypeBuilder<PlayerMove>& type);
 
+    // Before the first frame: the start pose, where a fallen character comes back.
+    void Start() override;
     void FixedUpdate() override;
     void Update() override;
 
     // How fast the character runs, 0..1, for the footstep noise.
     float GetSpeedLerpValue() const;
     void DisableMovementInput() { SetEnabled(false); }
+
+private:
+    hh::Vector3 startPosition{0};
 };
