@@ -271,6 +271,12 @@ void AutoplayBot::Update() {
                 current = Phase::Choose;
                 break;
             }
+            // A ring that filled on the way (the finger was lifted next to the item) put it in the hands.
+            if (item->state == ItemStateEnum::Hold) {
+                current = Phase::ToTarget;
+                path.clear();
+                break;
+            }
             // The item itself stops the player; standing still beside it is as close as it gets.
             Vector2 goal = Flat(item->model->Position());
             Vector2 at = Flat(player->Position());

@@ -1,8 +1,13 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TypeRegistry.h"
+
+namespace hh {
+class Rigidbody;
+}
 
 class ItemData;
 class ItemTarget;
@@ -29,6 +34,10 @@ public:
     // The nearest target that is not done and strictly closer than the reach; the earlier one of
     // equal distances. Null when none is in reach.
     ItemTarget* NearestTarget() const;
+    // Whether the item's boxes, turned by `turn` about `pivot` and then moved by `offset`, stay
+    // clear of everything they collide with but themselves and the body `carrier`.
+    bool Fits(const hh::Vector3& pivot, const hh::Quaternion& turn, const hh::Vector3& offset,
+              const hh::Rigidbody* carrier) const;
 
 private:
     // Out of the hands, its own body again and no longer meeting its carrier, then on its release
@@ -38,4 +47,6 @@ private:
     void SetOwnBody(bool own);
     void Deliver(ItemTarget& chosen);
     void Drop();
+    // How far ahead of the carrier a drop lands: `releaseDistance`, or short of what is in the way.
+    float DropReach(const hh::Vector3& carrier, const hh::Vector3& forward) const;
 };

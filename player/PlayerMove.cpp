@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "heist/PlayerTaker.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -51,14 +52,22 @@ void PlayerMove::FixedUpdate() {
 }
 
 void PlayerMove::Update() {
-    hh::Vector3 direction = Player::Instance().data->moveDirection;
+    PlayerData& data = *Player::Instance().data;
+    hh::Vector3 direction = data.moveDirection;
     if (glm::dot(direction, direction) < 9.9999994e-11f) return;
     hh::Quaternion target = hh::math::LookRotation(direction, hh::math::Up);
     float t = hh::math::Clamp01(hh::Time::deltaTime * turnRate);
     hh::Quaternion current = transform().Rotation();
     // Normalised linear interpolation, the short way round.
     if (glm::dot(current, target) < 0) target = -target;
-    transform().SetRotation(glm::normalize(current * (1 - t) + target * t));
+    hh::Quaternion next = glm::normalize(current * (1 - t) + target * t);
+    // A load swung into a wall in one frame would be pushed out and shove the character: it turns
+    // as far as it fits, halfway, or not at all this frame.
+    if (data.taker && !data.taker->LoadFits(next * glm::inverse(current))) {
+        next = glm::normalize(current + next);
+        if (!data.taker->LoadFits(next * glm::inverse(current))) return;
+    }
+    transform().SetRotation(next);
 }
 
 float PlayerMove::GetSpeedLerpValue() const {
