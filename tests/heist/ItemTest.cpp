@@ -10,6 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/nav/NavMeshObstacle.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
 #include "tests/support/HeistWorld.h"
@@ -134,6 +135,42 @@ TEST_F(ItemTest, ADropLandsAheadOfTheCarrierAtTheItemsStartHeight) {
     EXPECT_EQ(taker.releases, 1);
     EXPECT_FALSE(item.data->taker);
     EXPECT_TRUE(item.data->isEnable);
+}
+
+// A drop never passes through what stands between the hands and the landing point.
+TEST_F(ItemTest, ADropLandsShortOfAWallInItsWay) {
+    MakeArrow();
+    struct Case {
+        const char* name;
+        float wallX;
+        float landsAt;  // the model's x; 0: just short of the wall
+    };
+    const Case cases[] = {{"a wall beyond the landing point", 4.2f, 3}, {"a wall in the way", 2, 0}};
+    float row = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        row += 10;
+        auto* wall = GameObject::Create("Wall")->AddComponent<BoxCollider>();
+        wall->size = {0.3f, 4, 4};
+        wall->transform().SetPosition({k.wallX, 2, row});
+        Item& item = MakeItem(ItemTypeEnum::Sofa, {1, 0.2f, row + 1});
+        RecordingTaker& taker = MakeRecordingTaker({0, 1, row});
+        taker.transform().SetForward({1, 0, 0});
+        StepFrames(1);
+        item.Pickup(taker);
+        StepSeconds(0.2f);
+        item.Release();
+        StepSeconds(0.15f);
+        Vector3 landed = item.data->model->Position();
+        EXPECT_NEAR(landed.y, 0.2f, 1e-4f);
+        EXPECT_NEAR(landed.z, row, 1e-4f);
+        if (k.landsAt > 0) {
+            EXPECT_NEAR(landed.x, k.landsAt, 1e-4f);
+        } else {
+            EXPECT_LE(item.data->colliders[0]->bounds().Max().x, wall->bounds().Min().x + 0.01f);
+            EXPECT_GE(landed.x, 0.8f - 1e-3f);  // no nearer than the hands
+        }
+    }
 }
 
 TEST_F(ItemTest, AReleaseWhilePickingUpFreesTheCarrierAtOnceWithoutMoving) {

@@ -78,6 +78,7 @@ TEST_F(PlayerTakerTest, TheRingFillsInThePickupDurationThenTheItemIsInTheHands) 
     EXPECT_EQ(puppet.mappingWeight, 0);
     for (int muscle : Taker::heldMuscles) EXPECT_EQ(puppet.muscles[muscle].pinWeight, 1) << muscle;
     EXPECT_FALSE(GameObject::Find("PickupTrigger")->GetComponent<PlayerPickupTrigger>()->IsEnabled());
+    EXPECT_TRUE(taker->GetComponent<Rigidbody>()->constraints & FreezePositionY) << "the height is held";
     StepSeconds(0.35f);
     EXPECT_NEAR(Alpha(), 0, 1e-5f);
 }
@@ -118,6 +119,7 @@ TEST_F(PlayerTakerTest, AfterAReleaseTheItemIgnoresTheCarrierUntilItIs03Farther)
     for (int muscle : Taker::heldMuscles) EXPECT_EQ(taker->puppet->muscles[muscle].pinWeight, 0) << muscle;
     EXPECT_FALSE(taker->leftHandIK->IsEnabled());
     EXPECT_TRUE(GameObject::Find("PickupTrigger")->GetComponent<PlayerPickupTrigger>()->IsEnabled());
+    EXPECT_EQ(taker->GetComponent<Rigidbody>()->constraints, FreezeRotation);
 
     Transform& player = taker->transform();
     Vector3 start = player.Position();
@@ -210,6 +212,36 @@ TEST_F(PlayerTakerTest, ACarriedItemStopsAtAWall) {
     }
     EXPECT_GT(box.bounds().Max().z, face - 0.1f) << "the carrier stopped short";
     EXPECT_EQ(item->data->state, ItemStateEnum::Hold);
+}
+
+// Turning toward a wall beside the load would swing the load into it: the character turns only as
+// far as the load fits, and is never pushed back, at any frame rate.
+TEST_F(PlayerTakerTest, ALoadedCharacterDoesNotSwingItsLoadIntoAWall) {
+    MakeJoystick();
+    taker->gameObject().AddComponent<PlayerMove>();
+    Player::Instance().data->speedMultiplier = 250;
+    auto* wall = GameObject::Create("Wall")->AddComponent<BoxCollider>();
+    wall->size = {0.3f, 3, 40};
+    wall->transform().SetPosition({0.85f, 1.5f, 0});
+    ASSERT_TRUE(StepUntil(ItemStateEnum::Hold));
+    StepSeconds(0.2f);
+    Transform& player = taker->transform();
+    HoldJoystick({0, 0}, 0, 0);
+    StepFrames(2);
+    for (float fps : {60.0f, 14.0f}) {
+        SCOPED_TRACE(fmt::format("{} frames per second", fps));
+        MoveJoystick({1, 0});  // toward the wall beside the load, at once
+        float start = player.Position().x, pushedBack = 0;
+        for (int frame = 0; frame < int(fps); ++frame) {
+            engine->Tick(1 / fps);
+            pushedBack = std::max(pushedBack, start - player.Position().x);
+        }
+        EXPECT_LT(pushedBack, 0.05f);
+        EXPECT_GT(glm::dot(player.Forward(), Vector3(0, 0, 1)), 0.5f) << "turned the load into the wall";
+        MoveJoystick({0, 1});  // on along the wall, the finger never lifting
+        StepSeconds(0.2f);
+        EXPECT_EQ(item->data->state, ItemStateEnum::Hold);
+    }
 }
 
 TEST_F(PlayerTakerTest, WithClickOnReleaseTheFingerLiftDoesNotLetGo) {
