@@ -29,6 +29,9 @@ public:
     void Release();
     // The end of every release: the item lies free and its carrier is let go.
     void OnReleaseDone();
+    // Out of the carrier's hands: its own body again and no longer meeting its carrier, and only
+    // then on its release layer, so that no move that follows pushes the carrier.
+    void LetGoOfCarrier();
     void Disable();
 
     // The nearest target that is not done and strictly closer than the reach; the earlier one of
@@ -40,9 +43,6 @@ public:
               const hh::Rigidbody* carrier) const;
 
 private:
-    // Out of the hands, its own body again and no longer meeting its carrier, then on its release
-    // layer.
-    void LetGoOfCarrier();
     // The item's own kinematic body on, or off while it rides in its carrier's body.
     void SetOwnBody(bool own);
     void Deliver(ItemTarget& chosen);
