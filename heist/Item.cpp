@@ -25,6 +25,8 @@ constexpr float moveDuration = 0.1f;
 constexpr float fitSlack = 0.02f;
 // The steps at which a drop's way ahead is tested: thinner than any item.
 constexpr float dropStep = 0.25f;
+// How far above and below a landing point its floor is looked for.
+constexpr float floorProbe = 0.5f;
 
 }  // namespace
 
@@ -148,6 +150,13 @@ bool Item::Fits(const hh::Vector3& pivot, const hh::Quaternion& turn, const hh::
     return true;
 }
 
+bool Item::FloorUnder(const hh::Vector3& point) const {
+    hh::RaycastHit floor;
+    int layer = data->model->gameObject().layer;
+    return hh::Physics::Raycast(point + hh::math::Up * floorProbe, -hh::math::Up, floor, 2 * floorProbe,
+                                hh::Physics::CollisionMask(layer), false);
+}
+
 float Item::DropReach(const hh::Vector3& carrier, const hh::Vector3& forward) const {
     hh::Transform& model = *data->model;
     const hh::Rigidbody* carrierBody = data->taker->GetComponentInParent<hh::Rigidbody>();
@@ -161,7 +170,8 @@ float Item::DropReach(const hh::Vector3& carrier, const hh::Vector3& forward) co
     float reach = std::min(glm::dot(model.Position() - carrier, forward), data->releaseDistance);
     for (float d = reach + dropStep; d < data->releaseDistance + dropStep; d += dropStep) {
         float next = std::min(d, data->releaseDistance);
-        if (!Fits(model.Position(), still, at(next), carrierBody)) break;
+        if (!Fits(model.Position(), still, at(next), carrierBody) || !FloorUnder(model.Position() + at(next)))
+            break;
         reach = next;
     }
     return reach;

@@ -49,4 +49,6 @@ private:
     void Drop();
     // How far ahead of the carrier a drop lands: `releaseDistance`, or short of what is in the way.
     float DropReach(const hh::Vector3& carrier, const hh::Vector3& forward) const;
+    // Whether a floor lies under a landing point: a drop never leaves an item in the air.
+    bool FloorUnder(const hh::Vector3& point) const;
 };

@@ -6,7 +6,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/render/DiscShape.h"
 #include "platform/render/Gizmos.h"
 #include "platform/rig/LimbIK.h"
@@ -91,7 +90,6 @@ void PlayerTaker::Pickup(hh::Transform* left, hh::Transform* right, Item& target
     if (puppet) puppet->mappingWeight = holdMappingWeight;
     SetPins(1);
     if (puppet) puppet->mode = hh::PuppetMode::Kinematic;
-    HoldHeight(true);
     pickedUp = true;
     Player::Instance().data->pickupTrigger->SetEnabled(false);
 }
@@ -101,21 +99,12 @@ void PlayerTaker::Release() {
     SetSolver(rightHandIK, nullptr, false);
     if (puppet) puppet->mappingWeight = freeMappingWeight;
     SetPins(0);
-    HoldHeight(false);
     PlayerPickupTrigger& trigger = *Player::Instance().data->pickupTrigger;
     trigger.Reset();
     trigger.SetEnabled(true);
     StartCoroutine(EnableCollisionByDistance(this, item));
     SetItem(nullptr);
     pickedUp = false;
-}
-
-void PlayerTaker::HoldHeight(bool hold) {
-    auto* body = GetComponent<hh::Rigidbody>();
-    if (!body) return;
-    uint32_t flags =
-        hold ? body->constraints | hh::FreezePositionY : body->constraints & ~hh::FreezePositionY;
-    body->constraints = hh::RigidbodyConstraints(flags);
 }
 
 void PlayerTaker::SetDisc(float angle, float alpha) {

@@ -35,9 +35,6 @@ public:
     void Release() override;
 
 private:
-    // While the hands hold a load the character keeps its height: a load pressed into a wall's edge
-    // or a corner would otherwise lift it off the floor.
-    void HoldHeight(bool hold);
     void SetDisc(float angle, float alpha);
     void SetDiscAlpha(float alpha);
 };

@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/JoystickData.h"
 #include "player/Player.h"
@@ -17,6 +18,8 @@ namespace {
 
 constexpr float turnRate = 120;
 constexpr float animationSpeedScale = 0.25f;
+// How far above and below the feet the floor is looked for.
+constexpr float floorProbe = 0.15f;
 
 }  // namespace
 
@@ -35,6 +38,7 @@ void PlayerMove::Start() {
 void PlayerMove::FixedUpdate() {
     PlayerData& data = *Player::Instance().data;
     hh::Rigidbody& rb = *data.rb;
+    HoldHeight(data);
     if (rb.transform().Position().y < startPosition.y - fallDepth) {
         // Off the edge of the level: back at the start, at rest, rather than falling for ever.
         hh::Debug::Log("The player fell off the level; back at the start");
@@ -49,6 +53,18 @@ void PlayerMove::FixedUpdate() {
     rb.SetVelocity({moveForce.x, rb.Velocity().y, moveForce.z});
     data.walkSpeed = glm::length(rb.Velocity());
     data.playerAnimation->Walk(data.walkSpeed * animationSpeedScale);
+}
+
+void PlayerMove::HoldHeight(PlayerData& data) {
+    hh::Rigidbody& rb = *data.rb;
+    hh::Vector3 feet = rb.transform().Position();
+    hh::RaycastHit floor;
+    bool onFloor =
+        hh::Physics::Raycast(feet + hh::math::Up * floorProbe, -hh::math::Up, floor, 2 * floorProbe,
+                             hh::Physics::CollisionMask(rb.gameObject().layer), false);
+    bool hold = data.taker && data.taker->pickedUp && onFloor;
+    uint32_t flags = hold ? rb.constraints | hh::FreezePositionY : rb.constraints & ~hh::FreezePositionY;
+    rb.constraints = hh::RigidbodyConstraints(flags);
 }
 
 void PlayerMove::Update() {

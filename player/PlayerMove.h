@@ -4,6 +4,8 @@
 #include "platform/core/Math.h"
 #include "platform/core/TypeRegistry.h"
 
+class PlayerData;
+
 // Turns the joystick into the character's horizontal velocity each physics step and turns the
 // character toward its direction of travel each frame.
 class PlayerMove : public hh::Behaviour {
@@ -27,5 +29,9 @@ public:
     void DisableMovementInput() { SetEnabled(false); }
 
 private:
+    // A loaded character on the floor keeps its height: a load pressed into a wall's edge or a
+    // corner would lift it off the floor. Off the floor it falls as ever.
+    static void HoldHeight(PlayerData& data);
+
     hh::Vector3 startPosition{0};
 };

@@ -78,7 +78,6 @@ TEST_F(PlayerTakerTest, TheRingFillsInThePickupDurationThenTheItemIsInTheHands) 
     EXPECT_EQ(puppet.mappingWeight, 0);
     for (int muscle : Taker::heldMuscles) EXPECT_EQ(puppet.muscles[muscle].pinWeight, 1) << muscle;
     EXPECT_FALSE(GameObject::Find("PickupTrigger")->GetComponent<PlayerPickupTrigger>()->IsEnabled());
-    EXPECT_TRUE(taker->GetComponent<Rigidbody>()->constraints & FreezePositionY) << "the height is held";
     StepSeconds(0.35f);
     EXPECT_NEAR(Alpha(), 0, 1e-5f);
 }
@@ -119,7 +118,6 @@ TEST_F(PlayerTakerTest, AfterAReleaseTheItemIgnoresTheCarrierUntilItIs03Farther)
     for (int muscle : Taker::heldMuscles) EXPECT_EQ(taker->puppet->muscles[muscle].pinWeight, 0) << muscle;
     EXPECT_FALSE(taker->leftHandIK->IsEnabled());
     EXPECT_TRUE(GameObject::Find("PickupTrigger")->GetComponent<PlayerPickupTrigger>()->IsEnabled());
-    EXPECT_EQ(taker->GetComponent<Rigidbody>()->constraints, FreezeRotation);
 
     Transform& player = taker->transform();
     Vector3 start = player.Position();
@@ -242,6 +240,35 @@ TEST_F(PlayerTakerTest, ALoadedCharacterDoesNotSwingItsLoadIntoAWall) {
         StepSeconds(0.2f);
         EXPECT_EQ(item->data->state, ItemStateEnum::Hold);
     }
+}
+
+// On the floor a loaded character keeps its height; walked off the floor's edge it falls, and comes
+// back at its start with the load still in its hands.
+TEST_F(PlayerTakerTest, ALoadedCharacterKeepsItsHeightOnTheFloorAndFallsOffItsEdge) {
+    MakeJoystick();
+    taker->gameObject().AddComponent<PlayerMove>();
+    Player::Instance().data->speedMultiplier = 250;
+    Rigidbody& body = *taker->GetComponent<Rigidbody>();
+    ASSERT_TRUE(StepUntil(ItemStateEnum::Hold));
+    StepSeconds(0.1f);
+    EXPECT_TRUE(body.constraints & FreezePositionY);
+    HoldJoystick({0, 0}, 0, 0);
+    StepFrames(2);
+    taker->transform().SetPosition({28.5f, 0, 0});
+    MoveJoystick({1, 0});
+    float lowest = 0;
+    bool cameBack = false;
+    for (int frame = 0; frame < 150 && !cameBack; ++frame) {
+        StepFrames(1);
+        lowest = std::min(lowest, taker->transform().Position().y);
+        cameBack = glm::length(taker->transform().Position()) < 0.5f;
+    }
+    EXPECT_LT(lowest, -1) << "it never fell";
+    EXPECT_TRUE(cameBack);
+    EXPECT_EQ(item->data->state, ItemStateEnum::Hold);
+    MoveJoystick({0, 0});
+    StepFrames(3);
+    EXPECT_TRUE(body.constraints & FreezePositionY);
 }
 
 TEST_F(PlayerTakerTest, WithClickOnReleaseTheFingerLiftDoesNotLetGo) {
