@@ -1,13 +1,18 @@
 // Renders every furniture model of content/models into one contact sheet, a labelled tile per
-// item type, so a reader sees at a glance that each reads as what it is.
+// item type, and the two characters after them, so a reader sees at a glance that each reads
+// as what it is.
 //   build/ModelSheet [OUT.png]   (default: model-sheet.png)
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "game/GameTypes.h"
 #include "heist/ItemTypeEnum.h"
 #include "platform/app/EngineTypes.h"
 #include "platform/content/AssetStore.h"
+#include "platform/content/Instantiate.h"
+#include "platform/content/Prefab.h"
+#include "platform/content/ProjectSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -83,6 +88,15 @@ void Blit(const PixelImage& from, PixelImage& to, int index) {
     }
 }
 
+// A character prefab standing at the origin, facing the camera's side.
+GameObject* Character(const std::string& path) {
+    auto prefab = AssetStore::Global().Load<Prefab>(path);
+    if (!prefab) return nullptr;
+    GameObject* character = Instantiate(*prefab);
+    character->transform().SetEulerAngles({0, 30, 0});
+    return character;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -96,7 +110,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ModelSheet: no offscreen GL context\n");
         return 1;
     }
-    RegisterEngineTypes();
+    RegisterGameTypes();
+    ProjectSettings::Load();
     int failed = 0;
     {
         Engine engine;
@@ -114,6 +129,11 @@ int main(int argc, char** argv) {
         sheet.width = columns * tile;
         sheet.height = ((count + columns - 1) / columns) * tile;
         sheet.rgba.assign(static_cast<size_t>(sheet.width) * sheet.height * 4, 255);
+        const char* characters[][2] = {{"Thief", "prefabs/Player.json"},
+                                       {"Homeowner", "prefabs/Homeowner.json"}};
+        int tiles = count + static_cast<int>(std::size(characters));
+        sheet.height = ((tiles + columns - 1) / columns) * tile;
+        sheet.rgba.assign(static_cast<size_t>(sheet.width) * sheet.height * 4, 255);
         for (int i = 0; i < count; ++i) {
             std::string name = types[i].first;
             renderer->model = AssetStore::Global().Load<Model>("models/" + name + ".json");
@@ -122,6 +142,16 @@ int main(int argc, char** argv) {
             Frame(camera->transform(), renderer->GetBounds());
             engine.Tick(1.0f / 60);
             Blit(render.ReadFrame(), sheet, i);
+        }
+        renderer->model = nullptr;
+        for (int i = 0; i < static_cast<int>(std::size(characters)); ++i) {
+            GameObject* character = Character(characters[i][1]);
+            if (!character) ++failed;
+            label->text = characters[i][0];
+            Frame(camera->transform(), Bounds{{0, 1.0f, 0}, {0.35f, 0.75f, 0.35f}});
+            engine.Tick(1.0f / 60);
+            Blit(render.ReadFrame(), sheet, count + i);
+            if (character) character->SetActive(false);
         }
         render.Attach(nullptr);
         if (!sheet.WritePng(out)) return 1;
