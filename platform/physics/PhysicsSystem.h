@@ -19,7 +19,6 @@ class btCollisionDispatcher;
 class btConstraintSolver;
 class btDiscreteDynamicsWorld;
 class btOverlapFilterCallback;
-class btTransform;
 
 namespace hh {
 
@@ -38,6 +37,8 @@ struct RigidbodyEntry;
 // picked up at the start of each step (or before a query once something registered or left).
 // After a step it writes dynamic poses back to the transforms and sends the trigger and contact
 // callbacks from the difference between this step's touching collider pairs and the last.
+// Queries live in PhysicsQueries.cpp, contact delivery in PhysicsContacts.cpp, and the Bullet code
+// of bodies and joints with their components (Rigidbody.cpp, ConfigurableJoint.cpp).
 class PhysicsSystem : public EngineSystem {
 public:
     PhysicsSystem();
@@ -107,19 +108,11 @@ private:
     void BuildShape(ColliderSlot& slot);
     void MakeOwnBody(ColliderSlot& slot);
     void PlaceOwnBody(ColliderSlot& slot);
-    void RebuildBody(RigidbodyEntry& entry);
-    void SyncRigidbody(RigidbodyEntry& entry);
-    void ApplyKind(RigidbodyEntry& entry);
-    void FollowAttachedTriggers(RigidbodyEntry& entry);
-    void SyncJoint(JointEntry& entry);
-    void DestroyConstraint(JointEntry& entry);
-    void Readd(Body& body);
     void WakeAround(const Body& body);
     void RefreshFilters();
     // Tells navigation that its static bake input changed.
     void NavChanged();
     void WriteBack();
-    void WritePose(RigidbodyEntry& entry, const btTransform& pose);
     void CollectPairs();
     void DispatchPairs();
     void SendExits(ColliderSlot& slot);
