@@ -10,7 +10,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
-#include "platform/nav/NavSystem.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsInternal.h"
@@ -108,7 +107,7 @@ void PhysicsSystem::SceneUnloading(Scene& /*scene*/) {
 void PhysicsSystem::Register(Collider& collider) {
     unloading = false;
     if (collider.slot) return;
-    if (!collider.isTrigger) NavChanged();
+    if (!collider.isTrigger) StaticsChanged();
     auto slot = std::make_unique<ColliderSlot>();
     slot->raw = &collider;
     slot->transform = &collider.transform();
@@ -123,7 +122,7 @@ void PhysicsSystem::Unregister(Collider& collider) {
     if (!slot) return;
     collider.slot = nullptr;
     SendExits(*slot);
-    if (slot->own && slot->own->kind == Body::Kind::Static) NavChanged();
+    if (slot->own && slot->own->kind == Body::Kind::Static) StaticsChanged();
     Detach(*slot);
     std::erase_if(slots, [slot](const std::unique_ptr<ColliderSlot>& s) { return s.get() == slot; });
     dirty = true;
@@ -250,7 +249,7 @@ void PhysicsSystem::SyncSlot(ColliderSlot& slot, bool reassignNow) {
     if (layer != slot.layer) {
         slot.layer = layer;
         if (slot.own) {
-            if (slot.own->kind == Body::Kind::Static) NavChanged();
+            if (slot.own->kind == Body::Kind::Static) StaticsChanged();
             slot.own->layers = LayerMask(1u << (layer & 31));
             slot.own->meets = Physics::CollisionMask(layer);
             Readd(*world, *slot.own);
@@ -290,7 +289,7 @@ void PhysicsSystem::Reattach(ColliderSlot& slot, RigidbodyEntry* rigidbody, bool
 
 void PhysicsSystem::Detach(ColliderSlot& slot) {
     if (slot.own) {
-        if (slot.own->kind == Body::Kind::Static) NavChanged();
+        if (slot.own->kind == Body::Kind::Static) StaticsChanged();
         WakeAround(*slot.own);
         if (slot.own->inWorld) world->removeCollisionObject(slot.ownObject.get());
         slot.own.reset();
@@ -310,7 +309,7 @@ void PhysicsSystem::BuildShape(ColliderSlot& slot) {
     ColliderShape built = slot.raw->CreateShape(slot.scale, slot.builtDynamic);
     built.shape->setUserPointer(&slot);
     if (slot.own) {
-        if (slot.own->kind == Body::Kind::Static) NavChanged();
+        if (slot.own->kind == Body::Kind::Static) StaticsChanged();
         slot.ownObject->setCollisionShape(built.shape.get());
         Readd(*world, *slot.own);
     } else if (slot.rigidbody) {
@@ -347,7 +346,7 @@ void PhysicsSystem::PlaceOwnBody(ColliderSlot& slot) {
         btTransform center(btQuaternion::getIdentity(), ToBullet(slot.raw->Center() * slot.scale));
         pose = PoseOf(*slot.transform) * center;
     }
-    if (!slot.rigidbody && !slot.trigger) NavChanged();
+    if (!slot.rigidbody && !slot.trigger) StaticsChanged();
     if (body.inWorld && !slot.rigidbody) WakeAround(body);
     body.object->setWorldTransform(pose);
     // A moved static object gets fresh pairs: sleeping neighbours would keep stale contacts.
@@ -380,29 +379,13 @@ void PhysicsSystem::WakeAround(const Body& body) {
     broadphase->aabbTest(min - btVector3(0.05f, 0.05f, 0.05f), max + btVector3(0.05f, 0.05f, 0.05f), wake);
 }
 
-void PhysicsSystem::NavChanged() {
-    if (gathering) return;
-    NavSystem* nav = NavSystem::Current();
-    if (!nav) return;
-    if (navGatherer < 0) {
-        // Through Current(): the gatherer may outlive this system during engine teardown.
-        navGatherer = nav->AddGatherer([](const NavSystem& system, std::vector<NavBakeBox>& boxes) {
-            if (PhysicsSystem* physics = PhysicsSystem::Current()) physics->GatherNavBoxes(system, boxes);
-        });
-    }
-    nav->MarkSourcesChanged();
-}
-
-void PhysicsSystem::GatherNavBoxes(const NavSystem& nav, std::vector<NavBakeBox>& boxes) {
-    gathering = true;
+void PhysicsSystem::GatherStaticBoxes(std::vector<StaticBox>& boxes) {
     Sync(false);
-    gathering = false;
     for (const auto& slot : slots) {
         if (!slot->own || slot->own->kind != Body::Kind::Static || !slot->own->inWorld) continue;
         btVector3 min, max;
         slot->ownObject->getCollisionShape()->getAabb(slot->ownObject->getWorldTransform(), min, max);
-        boxes.push_back(
-            {Bounds::FromMinMax(FromBullet(min), FromBullet(max)), nav.IsWalkableLayer(slot->layer)});
+        boxes.push_back({Bounds::FromMinMax(FromBullet(min), FromBullet(max)), slot->layer});
     }
 }
 

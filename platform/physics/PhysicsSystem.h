@@ -23,8 +23,6 @@ class btOverlapFilterCallback;
 namespace hh {
 
 class Collider;
-class NavSystem;
-struct NavBakeBox;
 class ConfigurableJoint;
 class Rigidbody;
 struct Body;
@@ -79,8 +77,15 @@ public:
     bool BodiesMeet(const Body& a, const Body& b) const;
     bool SlotsMeet(const ColliderSlot& a, const ColliderSlot& b) const;
 
-    // The navigation bake input: every static solid collider's world box, walkable when its layer is.
-    void GatherNavBoxes(const NavSystem& nav, std::vector<NavBakeBox>& boxes);
+    // A static solid collider's world box and its object's layer.
+    struct StaticBox {
+        Bounds bounds;
+        int layer = 0;
+    };
+    // Appends every static solid collider in the world, the world brought up to date first.
+    void GatherStaticBoxes(std::vector<StaticBox>& boxes);
+    // Grows whenever a static solid collider comes, goes, moves, changes shape or layer.
+    uint64_t StaticVersion() const { return staticVersion; }
 
     // The Bullet world, for engine code that adds bodies of its own.
     btDiscreteDynamicsWorld& World() { return *world; }
@@ -110,8 +115,7 @@ private:
     void PlaceOwnBody(ColliderSlot& slot);
     void WakeAround(const Body& body);
     void RefreshFilters();
-    // Tells navigation that its static bake input changed.
-    void NavChanged();
+    void StaticsChanged() { ++staticVersion; }
     void WriteBack();
     void CollectPairs();
     void DispatchPairs();
@@ -134,8 +138,7 @@ private:
     bool dirty = false;
     bool reassign = false;
     bool unloading = false;
-    bool gathering = false;
-    int navGatherer = -1;
+    uint64_t staticVersion = 0;
     uint64_t matrixVersion = 0;
 
     std::unordered_set<PairKey, PairHash> ignored;
