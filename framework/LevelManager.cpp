@@ -2,9 +2,9 @@
 
 #include <exception>
 
-#include "analytics/AnalyticsTracker.h"
 #include "framework/LevelLoader.h"
 #include "framework/SaveData.h"
+#include "framework/StageTracker.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
@@ -17,7 +17,7 @@ void LevelManager::Awake() {
     if (level > static_cast<int>(levels.size())) level = 1;
     ActiveLevel(level);
     try {
-        AnalyticsTracker::Instance->TrackStartStage(level);
+        StageTracker::Instance->TrackStartStage(level);
     } catch (const std::exception&) {
         // The level stays active when the report cannot be sent.
     }
