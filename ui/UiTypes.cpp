@@ -1,6 +1,7 @@
 #include "ui/UiTypes.h"
 
 #include "platform/core/TypeRegistry.h"
+#include "ui/UiBack.h"
 #include "ui/UiCollectableVfx.h"
 #include "ui/UiHome.h"
 #include "ui/UiLoading.h"
@@ -25,4 +26,5 @@ void RegisterUiTypes(hh::TypeRegistry& registry) {
     registry.Add<UiSettings>("UiSettings");
     registry.Add<UiSettingToggle>("UiSettingToggle");
     registry.Add<UiHome>("UiHome");
+    registry.Add<UiBack>("UiBack");
 }

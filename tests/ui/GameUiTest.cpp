@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "analytics/AnalyticsInitializer.h"
+#include "analytics/AppEventsTracker.h"
 #include "audio/MixerController.h"
+#include "framework/BrovintelPersistentRoot.h"
 #include "framework/GameEvents.h"
 #include "framework/GameFlowService.h"
 #include "framework/GameplayManager.h"
@@ -14,6 +19,7 @@
 #include "platform/content/AssetStore.h"
 #include "platform/content/Instantiate.h"
 #include "platform/content/Prefab.h"
+#include "platform/core/Application.h"
 #include "platform/core/Time.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Text.h"
@@ -130,26 +136,88 @@ TEST_F(GameUiTest, TheCounterCountsUpRoundingUpAndEndsExactlyOnItsValue) {
     EXPECT_EQ(log->Errors().size(), 1u);
 }
 
-TEST_F(GameUiTest, TheBackKeyDuringPlayReturnsToTheFirstSceneWhoseHomeScreenLeadsOn) {
+// Escape (the phone's back key) and Backspace each go back from every screen of the game scene to
+// the first scene, whose home screen leads on to play or to the level selector; there the back key
+// leaves the game.
+TEST_F(GameUiTest, BothBackKeysLeaveEveryGameScreenForTheHomeScreen) {
+    struct Case {
+        const char* screen;
+        std::function<void()> reach;
+    };
+    const Case screens[] = {
+        {"StartPanel", [] {}},
+        {"HudPanel",
+         [this] {
+             Tap({270, 480});
+         }},
+        {"SettingsPanel",
+         [this] {
+             Tap({270, 480});
+             Press("SettingsButton");
+         }},
+        {"WinPanel",
+         [this] {
+             Tap({270, 480});
+             GameplayManager::Instance().EndGame(true);
+             StepFrames(1);
+         }},
+        {"LosePanel",
+         [this] {
+             Tap({270, 480});
+             GameFlowService::Instance->gameEvents->lose();
+             StepFrames(1);
+         }},
+    };
     Boot();
-    Script().Key(KeyCode::Escape, 0, 0.05f);
-    StepFrames(3);
-    EXPECT_EQ(engine->ActiveScene().buildIndex, 2);  // the start panel does not listen
-    Tap({270, 480});
-    Script().Key(KeyCode::Escape, 0, 0.05f);
-    StepFrames(3);
-    EXPECT_EQ(engine->ActiveScene().buildIndex, 0);
-    // The first scene's home screen leads on to play or to the level selector.
-    Press("PlayButton");
-    EXPECT_EQ(engine->ActiveScene().buildIndex, 2);
-    Tap({270, 480});
-    Script().Key(KeyCode::Escape, 0, 0.05f);
-    StepFrames(3);
+    for (KeyCode key : {KeyCode::Escape, KeyCode::Backspace}) {
+        for (const Case& c : screens) {
+            SCOPED_TRACE(std::string(c.screen) + (key == KeyCode::Escape ? " Escape" : " Backspace"));
+            if (engine->ActiveScene().buildIndex == 0) Press("PlayButton");
+            ASSERT_EQ(engine->ActiveScene().buildIndex, 2);
+            c.reach();
+            ASSERT_TRUE(Shown(c.screen));
+            Script().Key(key, 0, 0.05f);
+            StepFrames(3);
+            EXPECT_EQ(engine->ActiveScene().buildIndex, 0);
+            EXPECT_TRUE(Shown("PlayButton"));
+            EXPECT_EQ(Time::timeScale, 1);
+        }
+    }
+    EXPECT_FALSE(Application::quitRequested);
     Press("LevelsButton");
     EXPECT_EQ(engine->ActiveScene().buildIndex, 1);
-    // The level-loaded announcement asks every scene but the selector for the flow service.
-    for (const std::string& error : log->Errors())
-        EXPECT_NE(error.find("GameFlowService"), std::string::npos) << error;
+    Script().Key(KeyCode::Escape, 0, 0.05f);
+    StepFrames(3);
+    ASSERT_EQ(engine->ActiveScene().buildIndex, 0);
+    Script().Key(KeyCode::Backspace, 0, 0.05f);
+    StepFrames(2);
+    EXPECT_TRUE(Application::quitRequested);
+}
+
+// Coming back to the first scene builds its objects again: those kept across scenes stay one of
+// each, and the level-loaded announcement says once, not on every visit, that the first scene has
+// no flow service.
+TEST_F(GameUiTest, ReturningHomeFiveTimesKeepsOneOfEachKeptObject) {
+    Boot();
+    auto kept = [this] {
+        std::vector<std::string> names;
+        for (GameObject* root : engine->PersistentScene().GetRootGameObjects()) names.push_back(root->name);
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> first = kept();
+    for (int visit = 1; visit <= 5; ++visit) {
+        Script().Key(KeyCode::Backspace, 0, 0.05f);
+        StepFrames(3);
+        ASSERT_EQ(engine->ActiveScene().buildIndex, 0);
+        Press("PlayButton");
+        ASSERT_EQ(engine->ActiveScene().buildIndex, 2);
+        EXPECT_EQ(kept(), first) << "visit " << visit;
+    }
+    EXPECT_EQ(log->Count("Place the GameFlowService object"), 1u);
+    EXPECT_EQ(FindObjectsOfType<AnalyticsInitializer>().size(), 1u);
+    EXPECT_EQ(FindObjectsOfType<AppEventsTracker>().size(), 1u);
+    EXPECT_EQ(FindObjectsOfType<BrovintelPersistentRoot>().size(), 1u);
 }
 
 TEST_F(GameUiTest, TheSettingsWindowPausesTheRoundAndStoresEachSwitch) {
