@@ -3,6 +3,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "ui/UiBack.h"
 #include "ui/UiCollectableVfx.h"
+#include "ui/UiHint.h"
 #include "ui/UiHome.h"
 #include "ui/UiLoading.h"
 #include "ui/UiManager.h"
@@ -27,4 +28,5 @@ void RegisterUiTypes(hh::TypeRegistry& registry) {
     registry.Add<UiSettingToggle>("UiSettingToggle");
     registry.Add<UiHome>("UiHome");
     registry.Add<UiBack>("UiBack");
+    registry.Add<UiHint>("UiHint");
 }
