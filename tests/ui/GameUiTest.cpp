@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <glm/common.hpp>
+#include <glm/trigonometric.hpp>
+
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,12 +20,14 @@
 #include "framework/PrefKeys.h"
 #include "framework/SaveData.h"
 #include "framework/UIService.h"
+#include "heist/Indicator3DArrow.h"
 #include "platform/content/AssetStore.h"
 #include "platform/content/Instantiate.h"
 #include "platform/content/Prefab.h"
 #include "platform/core/Application.h"
 #include "platform/core/Time.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "tests/support/EventsFile.h"
 #include "tests/support/ShippedGame.h"
@@ -218,6 +224,45 @@ TEST_F(GameUiTest, ReturningHomeFiveTimesKeepsOneOfEachKeptObject) {
     EXPECT_EQ(FindObjectsOfType<AnalyticsInitializer>().size(), 1u);
     EXPECT_EQ(FindObjectsOfType<AppEventsTracker>().size(), 1u);
     EXPECT_EQ(FindObjectsOfType<BrovintelPersistentRoot>().size(), 1u);
+}
+
+// The edge pointer runs round the screen toward an arrow out of view; wherever it stands, it
+// stays clear of the heads-up display's top row (the coin counter, the noise bar, the settings).
+TEST_F(GameUiTest, TheEdgePointerStaysClearOfTheHudTopRow) {
+    struct Box {
+        Vector2 min, max;
+        bool Overlaps(const Box& other) const {
+            return min.x < other.max.x && other.min.x < max.x && min.y < other.max.y && other.min.y < max.y;
+        }
+    };
+    auto boxOf = [](const std::string& name) {
+        auto corners = RectTransform::Of(*GameObject::Find(name)).GetWorldCorners();
+        Box box{{corners[0].x, corners[0].y}, {corners[0].x, corners[0].y}};
+        for (const Vector3& corner : corners) {
+            box.min = glm::min(box.min, Vector2(corner.x, corner.y));
+            box.max = glm::max(box.max, Vector2(corner.x, corner.y));
+        }
+        return box;
+    };
+    Boot();
+    Tap({270, 480});
+    const std::vector<std::string> topRow = {"CoinCounter", "NoiseBar", "SettingsButton"};
+    const Vector3 player = GameObject::Find("Player")->transform().Position();
+    int nearTheCounter = 0;
+    for (float radius : {12.0f, 30.0f}) {
+        for (int step = 0; step < 90; ++step) {
+            const float angle = glm::radians(4.0f * static_cast<float>(step));
+            Indicator3DArrow::Instance().Show(player + radius * Vector3(std::cos(angle), 0, std::sin(angle)));
+            StepFrames(3);
+            if (!Shown("PointerGraphic")) continue;
+            const Box pointer = boxOf("PointerGraphic");
+            nearTheCounter += pointer.min.x < 200 && pointer.max.y > 960 - 160;
+            for (const std::string& element : topRow)
+                EXPECT_FALSE(pointer.Overlaps(boxOf(element)))
+                    << element << ", arrow at angle " << 4 * step << " radius " << radius;
+        }
+    }
+    EXPECT_GT(nearTheCounter, 0) << "no pointer came near the coin counter";
 }
 
 TEST_F(GameUiTest, TheSettingsWindowPausesTheRoundAndStoresEachSwitch) {
