@@ -4,10 +4,13 @@
 
 #include "framework/LevelLoader.h"
 #include "framework/SaveData.h"
+<<<<<<< HEAD
 #include "framework/StageTracker.h"
+=======
+#include "framework/Utils.h"
+>>>>>>> waysout
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
-#include "platform/input/Input.h"
 
 void LevelManager::Awake() {
     Singleton::Awake();
@@ -24,7 +27,8 @@ void LevelManager::Awake() {
 }
 
 void LevelManager::Update() {
-    if (hh::Input::GetKeyDown(hh::KeyCode::Backspace)) hh::SceneManager::LoadScene(0);
+    // Escape as well, so the back key leaves every panel, not only the heads-up display.
+    if (Utils::BackKeyDown()) hh::SceneManager::LoadScene(0);
 }
 
 void LevelManager::ActiveLevel(int number) {

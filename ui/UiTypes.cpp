@@ -1,8 +1,13 @@
 #include "ui/UiTypes.h"
 
 #include "platform/core/TypeRegistry.h"
+<<<<<<< HEAD
 #include "ui/UIService.h"
+=======
+#include "ui/UiBack.h"
+>>>>>>> waysout
 #include "ui/UiCollectableVfx.h"
+#include "ui/UiHint.h"
 #include "ui/UiHome.h"
 #include "ui/UiLoading.h"
 #include "ui/UiManager.h"
@@ -27,4 +32,6 @@ void RegisterUiTypes(hh::TypeRegistry& registry) {
     registry.Add<UiSettings>("UiSettings");
     registry.Add<UiSettingToggle>("UiSettingToggle");
     registry.Add<UiHome>("UiHome");
+    registry.Add<UiBack>("UiBack");
+    registry.Add<UiHint>("UiHint");
 }
