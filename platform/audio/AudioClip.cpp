@@ -22,6 +22,11 @@ namespace {
 constexpr float MaxSynthSeconds = 30;
 constexpr int MinSynthRate = 8000;
 constexpr int MaxSynthRate = 96000;
+constexpr float MaxSynthPitch = 20000;
+
+bool InRange(float value, float min, float max) {
+    return value >= min && value <= max;
+}
 
 const RecordInfo& SynthFields() {
     static const RecordInfo info = [] {
@@ -57,6 +62,12 @@ std::shared_ptr<Asset> LoadSynth(const std::string& contentPath, const std::stri
         synth.frequencyHz > MaxSynthRate) {
         why = fmt::format("expected a duration above 0 and up to {} s and a rate of {} to {} Hz",
                           MaxSynthSeconds, MinSynthRate, MaxSynthRate);
+        return nullptr;
+    }
+    if (!InRange(synth.frequency, 0, MaxSynthPitch) || !InRange(synth.endFrequency, 0, MaxSynthPitch) ||
+        !InRange(synth.attack, 0, MaxSynthSeconds) || !InRange(synth.release, 0, MaxSynthSeconds)) {
+        why = fmt::format("expected frequencies from 0 to {} Hz and an attack and release from 0 to {} s",
+                          MaxSynthPitch, MaxSynthSeconds);
         return nullptr;
     }
     synth.volume = std::clamp(synth.volume, 0.0f, 1.0f);
