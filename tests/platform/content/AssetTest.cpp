@@ -106,7 +106,7 @@ TEST_F(AssetTest, NumbersPastTheirRangeAreOneLineAndKeepTheDefault) {
     EXPECT_EQ(log->Errors().size(), 7u) << testing::PrintToString(log->Errors());
 }
 
-TEST_F(AssetTest, ContentPathsStayInsideTheContentFolderThroughLinks) {
+TEST_F(AssetTest, ContentPathsStayInsideTheContentFolderThroughLinksAndFilesStaySmall) {
     namespace fs = std::filesystem;
     Write("models/Real.json", R"({"parts": []})");
     const fs::path outside = dataDir / "outside";
@@ -115,6 +115,8 @@ TEST_F(AssetTest, ContentPathsStayInsideTheContentFolderThroughLinks) {
     fs::create_directory_symlink(outside, contentDir / "linked");
     fs::create_symlink(outside / "Secret.json", contentDir / "models/Secret.json");
     fs::create_symlink(contentDir / "models/Real.json", contentDir / "models/Alias.json");
+    Write("models/Vast.json", "");
+    fs::resize_file(contentDir / "models/Vast.json", uintmax_t{65} << 20);  // sparse: no disk used
     struct Case {
         const char* path;
         const char* why;  // "" when it reads
@@ -122,7 +124,8 @@ TEST_F(AssetTest, ContentPathsStayInsideTheContentFolderThroughLinks) {
     for (const Case& c : {Case{"models/Alias.json", ""}, Case{"models/Secret.json", "a link leads out of it"},
                           Case{"linked/Secret.json", "a link leads out of it"},
                           Case{"models/../../outside/Secret.json", "no \"..\""},
-                          Case{"/etc/passwd", "expected a path inside the content folder"}}) {
+                          Case{"/etc/passwd", "expected a path inside the content folder"},
+                          Case{"models/Vast.json", "expected a content file of at most 64 MB"}}) {
         std::string text, why;
         EXPECT_EQ(Content::ReadText(c.path, text, why), *c.why == '\0') << c.path;
         EXPECT_NE(why.find(c.why), std::string::npos) << c.path << ": " << why;
