@@ -20,11 +20,13 @@ void GameEvents::EndRound(bool win) {
     if (!win) {
         tracker.TrackFailStage(SaveData::Instance().GetLevel() + 1);
         OnPlayerLost.Invoke();
+        onLost.Invoke();
         return;
     }
     tracker.TrackCompleteStage(levels.level);
     if (levels.level >= static_cast<int>(levels.levels.size())) tracker.IncreaseLoop();
     OnPlayerWon.Invoke();
+    onWon.Invoke();
     SaveData::Instance().SetLevel(levels.level);
 }
 
@@ -37,7 +39,9 @@ void GameEvents::lose() {
 }
 
 void GameEvents::Describe(hh::TypeBuilder<GameEvents>& type) {
-    type.Method("StartRound", &GameEvents::StartRound)
+    type.Field("onWon", &GameEvents::onWon)
+        .Field("onLost", &GameEvents::onLost)
+        .Method("StartRound", &GameEvents::StartRound)
         .Method("Initialize", &GameEvents::Initialize)
         .Method("End", &GameEvents::End)
         .Method("lose", &GameEvents::lose);

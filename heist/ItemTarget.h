@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "heist/ItemTypeEnum.h"
+#include "platform/content/EventBinding.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
@@ -28,6 +29,8 @@ public:
     std::vector<hh::Ref<hh::MeshRenderer>> renderers;
     hh::Ref<hh::GameObject> lineTemplate;
     hh::Ref<Line> line;
+    // Raised when the target receives its item, before the win is counted (content: a sound).
+    hh::BindableEvent onDone;
 
     static void Describe(hh::TypeBuilder<ItemTarget>& type);
 

@@ -31,7 +31,11 @@ void PlayerTaker::Describe(hh::TypeBuilder<PlayerTaker>& type) {
     type.Base<Taker>()
         .Field("clickOnRelease", &PlayerTaker::clickOnRelease)
         .Field("pickupDuration", &PlayerTaker::pickupDuration)
-        .Field("pickupTimerDisc", &PlayerTaker::pickupTimerDisc);
+        .Field("pickupTimerDisc", &PlayerTaker::pickupTimerDisc)
+        .Field("onPickupTimerStart", &PlayerTaker::onPickupTimerStart)
+        .Field("onPickupTimerStop", &PlayerTaker::onPickupTimerStop)
+        .Field("onPickup", &PlayerTaker::onPickup)
+        .Field("onRelease", &PlayerTaker::onRelease);
 }
 
 void PlayerTaker::Start() {
@@ -46,12 +50,15 @@ void PlayerTaker::OnDrawGizmos() {
 
 void PlayerTaker::Update() {
     int button = clickOnRelease ? 1 : 0;
-    if (hh::Input::GetMouseButtonUp(button) && pickedUp && item) item->Release();
+    if (!hh::Input::GetMouseButtonUp(button) || !pickedUp || !item) return;
+    onRelease.Invoke();
+    item->Release();
 }
 
 void PlayerTaker::StartPickupTimer(Item& target) {
     target.data->state = ItemStateEnum::PickingUp;
     stopPickupTimerTween.Kill();
+    onPickupTimerStart.Invoke();
     hh::Ref<PlayerTaker> self = this;
     hh::Ref<Item> pending = &target;
     startPickupTimerTween =
@@ -73,6 +80,7 @@ void PlayerTaker::StopPickupTimer() {
         item->data->state = ItemStateEnum::None;
         SetItem(nullptr);
     }
+    if (startPickupTimerTween.IsActive()) onPickupTimerStop.Invoke();
     startPickupTimerTween.Kill();
     float from = pickupTimerDisc ? pickupTimerDisc->angRadiansEnd : 0;
     hh::Ref<PlayerTaker> self = this;
@@ -91,6 +99,7 @@ void PlayerTaker::Pickup(hh::Transform* left, hh::Transform* right, Item& target
     SetPins(1);
     if (puppet) puppet->mode = hh::PuppetMode::Kinematic;
     pickedUp = true;
+    onPickup.Invoke();
     Player::Instance().data->pickupTrigger->SetEnabled(false);
 }
 
