@@ -17,8 +17,11 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/Text.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ShippedGame.h"
+#include "ui/UiCollectableVfx.h"
 
 namespace hh::test {
 namespace {
@@ -26,6 +29,12 @@ namespace {
 // The shipped game scene with the sound rows that start recorded, in order.
 class RoundSoundTest : public ShippedGame {
 protected:
+    template <class T>
+    static T* Find(const std::string& name) {
+        GameObject* object = GameObject::Find(name);
+        return object ? object->GetComponent<T>() : nullptr;
+    }
+
     void SetUp() override {
         ShippedGame::SetUp();
         LoadScene(2);
@@ -60,21 +69,29 @@ protected:
     std::vector<std::string> started;
 };
 
-TEST_F(RoundSoundTest, EveryMomentOfAWonRoundStartsItsSound) {
+TEST_F(RoundSoundTest, AWonRoundSoundsEveryMomentAndPaysItsCoinsIntoTheCounter) {
     AutoplayBot& bot = *GameObject::Create("Bot")->AddComponent<AutoplayBot>();
     for (int frame = 0; frame < 60 * 90 && bot.phase() != AutoplayBot::Phase::Finished; ++frame)
         StepFrames(1);
     ASSERT_EQ(bot.phase(), AutoplayBot::Phase::Finished);
-    StepSeconds(4);  // the win panel grows in
+    StepSeconds(0.3f);
+    const GameObject* burst = GameObject::Find("CoinBurst");
+    ASSERT_NE(burst, nullptr);
+    EXPECT_GT(burst->transform().ChildCount(), 0u) << "coins burst out at the win";
+    StepSeconds(3.7f);  // they fly into the counter, and the win panel grows in
+    ASSERT_TRUE(Shown("WinPanel"));
+    EXPECT_EQ(Find<Text>("CoinText")->text, "500") << "the counter counts to the round's currency";
+    EXPECT_EQ(Find<UiCollectableVfx>("CollectVfx")->counter, 3) << "and bounces three times";
     Press("ContinueButton");
 
     const std::vector<std::string> trip = {"Footstep", "Fill", "Pickup", "Drop", "Deliver"};
     std::vector<std::string> round = {"Ambient"};
     for (int i = 0; i < 3; ++i) round.insert(round.end(), trip.begin(), trip.end());
-    round.insert(round.end(), {"Win", "Click"});
+    round.insert(round.end(), {"Win", "Coin", "Click"});
     EXPECT_TRUE(InOrder(round)) << fmt::format("{}", fmt::join(started, " "));
     EXPECT_EQ(Count("Deliver"), 3u);
     EXPECT_EQ(Count("Win"), 1u);
+    EXPECT_EQ(Count("Coin"), 1u);
     EXPECT_GE(Count("Drop"), 3u) << "each release knocks";
     EXPECT_GE(Count("Footstep"), 20u) << "steps all the way";
     EXPECT_EQ(Count("Lose"), 0u);
