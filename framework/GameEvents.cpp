@@ -23,11 +23,13 @@ void GameEvents::EndRound(bool win) {
         onLost.Invoke();
         return;
     }
+    // The won level is durable before anything reports or announces it: a kill after the report
+    // must not lose the level. Reports and listeners still see the order they always did.
+    SaveData::Instance().SetLevel(levels.level);
     tracker.TrackCompleteStage(levels.level);
     if (levels.level >= static_cast<int>(levels.levels.size())) tracker.IncreaseLoop();
     OnPlayerWon.Invoke();
     onWon.Invoke();
-    SaveData::Instance().SetLevel(levels.level);
 }
 
 void GameEvents::End() {
