@@ -20,14 +20,14 @@
 #include "platform/core/Transform.h"
 #include "platform/ui/Text.h"
 #include "tests/support/ChildProcess.h"
-#include "tests/support/ShippedGame.h"
+#include "tests/support/DrawnShippedGame.h"
 #include "ui/UiCollectableVfx.h"
 
 namespace hh::test {
 namespace {
 
 // The shipped game scene with the sound rows that start recorded, in order.
-class RoundSoundTest : public ShippedGame {
+class RoundSoundTest : public DrawnShippedGame {
 protected:
     template <class T>
     static T* Find(const std::string& name) {
@@ -36,7 +36,7 @@ protected:
     }
 
     void SetUp() override {
-        ShippedGame::SetUp();
+        DrawnShippedGame::SetUp();
         LoadScene(2);
         StepFrames(2);
         const SfxManager* manager = FindObjectOfType<SfxManager>();
@@ -78,8 +78,11 @@ TEST_F(RoundSoundTest, AWonRoundSoundsEveryMomentAndPaysItsCoinsIntoTheCounter) 
     const GameObject* burst = GameObject::Find("CoinBurst");
     ASSERT_NE(burst, nullptr);
     EXPECT_GT(burst->transform().ChildCount(), 0u) << "coins burst out at the win";
-    StepSeconds(3.7f);  // they fly into the counter, and the win panel grows in
+    StepSeconds(0.5f);
+    Screenshot("coins-1-flying-to-the-counter");
+    StepSeconds(3.2f);  // they fly into the counter, and the win panel grows in
     ASSERT_TRUE(Shown("WinPanel"));
+    Screenshot("coins-2-counter-on-the-win-panel");
     EXPECT_EQ(Find<Text>("CoinText")->text, "500") << "the counter counts to the round's currency";
     EXPECT_EQ(Find<UiCollectableVfx>("CollectVfx")->counter, 3) << "and bounces three times";
     Press("ContinueButton");
