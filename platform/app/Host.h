@@ -32,8 +32,9 @@ private:
     // With screenshots on, the first frame of every loaded scene is captured too.
     void CaptureSceneStarts(Engine& engine);
     void Loop(Engine& engine);
-    // Polls SDL's events; false once the window asks to close.
-    bool PumpEvents();
+    void AddInspector(Engine& engine);
+    // Polls SDL's events (the inspector takes its own first); false once the window asks to close.
+    bool PumpEvents(Engine& engine);
 
     HostOptions options;
 };

@@ -19,7 +19,9 @@ struct HostOptions {
     int width = 540;
     int height = 960;
     bool mute = false;
-    bool gizmos = false;  // debug drawing of the components' gizmos
+    bool gizmos = false;        // debug drawing of the components' gizmos
+    bool inspector = false;     // the developer overlay open from the start
+    std::string inspectorPick;  // the object it selects once one of that name exists
 
     // Parses argv; on --help or an error prints and returns the exit code to use.
     std::optional<int> Parse(int argc, char** argv);

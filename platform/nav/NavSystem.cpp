@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/content/ProjectSettings.h"
+#include "platform/core/FrameProfile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -130,6 +131,7 @@ bool NavSystem::SourcesMoved() {
 }
 
 void NavSystem::AfterUpdate() {
+    FrameProfile::Scope profile(FramePhase::Navigation);
     if (SourcesMoved()) MarkSourcesChanged();
     NavGrid& current = Grid();
     // Obstacles first, so agents plan on this frame's grid.

@@ -18,7 +18,11 @@ std::shared_ptr<Asset> LoadMaterial(const std::string& contentPath, std::string&
 // that uses it (GetMaterials() gives a renderer copies of its own). Clones share it too.
 template <>
 struct FieldCodec<std::shared_ptr<Material>> : detail::PlainCopy<std::shared_ptr<Material>> {
+    static constexpr FieldKind kind = FieldKind::Asset;
     static std::string Expected() { return "a material path, or null"; }
+    static Json Write(const std::shared_ptr<Material>& value) {
+        return value ? Json(value->path) : Json(nullptr);
+    }
     static void Read(std::shared_ptr<Material>& out, const Json& value, FieldReader& reader,
                      const std::string& path);
 };
