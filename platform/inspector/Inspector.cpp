@@ -76,8 +76,9 @@ const SceneReload::Report& Inspector::Reload() {
     std::string selected = Selection() ? PathOf(*Selection()) : "";
     lastReload = SceneReload::Run(Engine::Get());
     editErrors.clear();
+    // Objects may move in the hierarchy when they start: the next frame looks again.
     if (lastReload.reloaded && !selected.empty()) {
-        Select(FindFirst([&](const GameObject& object) { return PathOf(object) == selected; }));
+        Pick([selected](const GameObject& object) { return PathOf(object) == selected; }, 2);
     }
     return lastReload;
 }
@@ -89,27 +90,28 @@ void Inspector::Select(GameObject* object) {
 }
 
 void Inspector::SelectWhenFound(std::string name) {
-    pendingSelection = std::move(name);
-    FindPendingSelection();
+    Pick([name](const GameObject& object) { return object.name == name; }, -1);
 }
 
 void Inspector::BeforeUpdate() {
     times.Sample(FrameProfile::LastFrame());
     play.FrameStarted();
-    FindPendingSelection();
+    if (pending.fits) TryPick();
 }
 
 bool Inspector::TakeReveal() {
     return std::exchange(reveal, false);
 }
 
-void Inspector::FindPendingSelection() {
-    if (pendingSelection.empty() || !Engine::Current()) return;
-    GameObject* found =
-        FindFirst([this](const GameObject& object) { return object.name == pendingSelection; });
-    if (!found) return;
-    pendingSelection.clear();
-    Select(found);
+void Inspector::Pick(std::function<bool(const GameObject&)> fits, int tries) {
+    pending = {std::move(fits), tries};
+    TryPick();
+}
+
+void Inspector::TryPick() {
+    GameObject* found = Engine::Current() ? FindFirst(pending.fits) : nullptr;
+    if (found) Select(found);
+    if (found || (pending.tries > 0 && --pending.tries == 0)) pending = {};
 }
 
 void Inspector::DrawPanels(const OverlayTarget& target) {

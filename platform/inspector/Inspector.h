@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,7 +65,9 @@ public:
 
 private:
     void DrawPanels(const OverlayTarget& target);
-    void FindPendingSelection();
+    // Selects the first object that fits, now or at one of the next `tries` frames (-1: until found).
+    void Pick(std::function<bool(const GameObject&)> fits, int tries);
+    void TryPick();
 
     bool open = false;
     RenderSystem* render = nullptr;
@@ -74,7 +77,10 @@ private:
     FrameTimes times;
     SceneReload::Report lastReload;
     std::vector<std::string> editErrors;
-    std::string pendingSelection;
+    struct PendingPick {
+        std::function<bool(const GameObject&)> fits;
+        int tries = 0;
+    } pending;
     bool reveal = false;
 };
 

@@ -6,6 +6,8 @@
 #include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/inspector/FieldEdit.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
 #include "tests/support/ContentWorld.h"
 #include "tests/support/Probe.h"
 
@@ -158,6 +160,17 @@ TEST_F(FieldEditTest, EveryRegisteredFieldIsListedBasesFirstWithItsKind) {
     EXPECT_EQ(Field("stops").elementKind, FieldKind::Record);
     EXPECT_EQ(Field("peer").kind, FieldKind::Reference);
     EXPECT_EQ(FieldEdit::Read(*loaded, Field("peer")), "#Target");
+}
+
+TEST_F(FieldEditTest, APrimitiveMeshShowsByNameAndChangesByName) {
+    auto* renderer = edited->gameObject().AddComponent<MeshRenderer>();
+    const FieldInfo& mesh = *TypeRegistry::Global().Of(*renderer)->FindField("mesh");
+    EXPECT_EQ(FieldEdit::Read(*renderer, mesh), nullptr);
+    EXPECT_TRUE(FieldEdit::Apply(*renderer, mesh, "Sphere").empty());
+    EXPECT_EQ(renderer->mesh, Mesh::Primitive(PrimitiveType::Sphere));
+    EXPECT_EQ(FieldEdit::Read(*renderer, mesh), "Sphere");
+    EXPECT_EQ(mesh.kind, FieldKind::Enum);
+    EXPECT_EQ(mesh.names.front(), "Cube");
 }
 
 }  // namespace

@@ -167,6 +167,7 @@ TEST_F(ShippedSceneReloadTest, F5MovesAnEditedWallAndKeepsTheLevel) {
     GameObject* wall = GameObject::Find("Wall South Middle");
     ASSERT_NE(wall, nullptr);
     Vector3 before = wall->transform().Position();
+    inspector->Select(GameObject::Find("Sofa"));
 
     MoveInFile(R"("name": "Wall South Middle",
                   "layer": "House/Block",
@@ -184,6 +185,8 @@ TEST_F(ShippedSceneReloadTest, F5MovesAnEditedWallAndKeepsTheLevel) {
     ASSERT_NE(wall, nullptr);
     EXPECT_EQ(wall->transform().Position() - before, Vector3(1.5f, 0, -2));
     EXPECT_EQ(ActiveLevel(), "Level_1");
+    ASSERT_NE(inspector->Selection(), nullptr);
+    EXPECT_EQ(inspector->Selection(), GameObject::Find("Sofa"));
     EXPECT_EQ(PlayerPrefs::GetInt("Level", -1), 0);
 }
 
