@@ -1,6 +1,7 @@
 #include "ui/UiTypes.h"
 
 #include "platform/core/TypeRegistry.h"
+#include "ui/UIService.h"
 #include "ui/UiCollectableVfx.h"
 #include "ui/UiHome.h"
 #include "ui/UiLoading.h"
@@ -14,6 +15,7 @@
 #include "ui/UiTapToStart.h"
 
 void RegisterUiTypes(hh::TypeRegistry& registry) {
+    registry.Add<UIService>("UIService");
     registry.Add<UiManager>("UiManager");
     registry.Add<UiPanel_Start>("UiPanel_Start");
     registry.Add<UiPanel_Hud>("UiPanel_Hud");

@@ -30,6 +30,8 @@ std::optional<int> HostOptions::Parse(int argc, char** argv) {
     auto* inspectorOption = app.add_option("--inspector", inspectorPick,
                                            "Open the inspector (F1), selecting the object of this name")
                                 ->expected(0, 1);
+    app.add_flag("--check-content", checkContent,
+                 "Load every scene, level and prefab, check them and exit (1 on any error line)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

@@ -22,6 +22,7 @@ struct HostOptions {
     bool gizmos = false;        // debug drawing of the components' gizmos
     bool inspector = false;     // the developer overlay open from the start
     std::string inspectorPick;  // the object it selects once one of that name exists
+    bool checkContent = false;  // check the content instead of playing
 
     // Parses argv; on --help or an error prints and returns the exit code to use.
     std::optional<int> Parse(int argc, char** argv);

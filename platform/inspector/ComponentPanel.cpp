@@ -1,6 +1,7 @@
 #include "platform/inspector/ComponentPanel.h"
 
 #include <imgui.h>
+#include <imgui_stdlib.h>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
@@ -87,21 +88,65 @@ void ComponentPanel::DrawComponent(Inspector& inspector, Component& component) {
         }
         if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s: %s", field->name.c_str(), field->expected.c_str());
     }
-    DrawMethods(component);
+    DrawMethods(inspector, component);
     ImGui::PopID();
 }
 
-void ComponentPanel::DrawMethods(Component& component) {
+void ComponentPanel::DrawMethods(Inspector& inspector, Component& component) {
     bool first = true;
     for (const TypeInfo* type = TypeRegistry::Global().Of(component); type; type = type->base) {
         for (const MethodInfo& method : type->methods) {
             if (!first) ImGui::SameLine();
             first = false;
-            if (ImGui::SmallButton(method.name.c_str())) {
-                Engine::Guard(&component, method.name, [&] { method.call(component); });
+            if (method.accept(MethodArgument{})) {
+                if (ImGui::SmallButton(method.name.c_str()))
+                    Call(inspector, component, method, MethodArgument{});
+                continue;
             }
+            DrawMethodWithArgument(inspector, component, method);
         }
     }
+}
+
+void ComponentPanel::DrawMethodWithArgument(Inspector& inspector, Component& component,
+                                            const MethodInfo& method) {
+    // One popup is open at a time, so one text serves them all.
+    static std::string typed;
+    std::string label = method.name + "(...)";
+    if (ImGui::SmallButton(label.c_str())) {
+        typed.clear();
+        ImGui::OpenPopup(method.name.c_str());
+    }
+    if (!ImGui::BeginPopup(method.name.c_str())) return;
+    ImGui::Text("%s takes %s", method.name.c_str(), method.parameter.c_str());
+    bool entered = ImGui::InputText("##argument", &typed, ImGuiInputTextFlags_EnterReturnsTrue);
+    if (entered || ImGui::Button("Call")) {
+        Call(inspector, component, method, ParseArgument(typed));
+        ImGui::CloseCurrentPopup();
+    }
+    ImGui::EndPopup();
+}
+
+MethodArgument ComponentPanel::ParseArgument(const std::string& text) {
+    Json value = Json::parse(text, nullptr, false);
+    if (value.is_boolean()) return value.get<bool>();
+    if (value.is_number_integer()) return value.get<int>();
+    if (value.is_number()) return value.get<float>();
+    if (value.is_string()) return value.get<std::string>();
+    // A bare word is the string it spells.
+    return text;
+}
+
+void ComponentPanel::Call(Inspector& inspector, Component& component, const MethodInfo& method,
+                          const MethodArgument& argument) {
+    std::optional<MethodArgument> taken = method.accept(argument);
+    if (!taken) {
+        inspector.SetEditErrors(
+            {fmt::format("{} takes {}, got {}", method.name, method.parameter, DescribeArgument(argument))});
+        return;
+    }
+    inspector.SetEditErrors({});
+    Engine::Guard(&component, method.name, [&] { method.call(component, *taken); });
 }
 
 }  // namespace hh

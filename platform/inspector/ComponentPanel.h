@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string>
+
+#include "platform/core/TypeRegistry.h"
+
 namespace hh {
 
 class Component;
@@ -16,7 +20,13 @@ private:
     static void DrawObject(Inspector& inspector, GameObject& object);
     static void DrawTransform(Inspector& inspector, GameObject& object);
     static void DrawComponent(Inspector& inspector, Component& component);
-    static void DrawMethods(Component& component);
+    static void DrawMethods(Inspector& inspector, Component& component);
+    // A method that takes a value: its button asks for the value first.
+    static void DrawMethodWithArgument(Inspector& inspector, Component& component, const MethodInfo& method);
+    // A typed value: true/false, a whole number, a number, or a string (quoted or bare).
+    static MethodArgument ParseArgument(const std::string& text);
+    static void Call(Inspector& inspector, Component& component, const MethodInfo& method,
+                     const MethodArgument& argument);
 };
 
 }  // namespace hh

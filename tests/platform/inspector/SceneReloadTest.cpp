@@ -147,8 +147,9 @@ protected:
         }
         return "";
     }
-    void MoveInFile(const std::string& from, const std::string& to) {
-        std::filesystem::path file = copy / "scenes/Game.json";
+    // Replaces the first `from` in a content file of the copy.
+    void Edit(const std::string& contentPath, const std::string& from, const std::string& to) {
+        std::filesystem::path file = copy / contentPath;
         std::stringstream text;
         text << std::ifstream(file).rdbuf();
         std::string scene = text.str();
@@ -162,19 +163,19 @@ protected:
     Inspector* inspector = nullptr;
 };
 
-TEST_F(ShippedSceneReloadTest, F5MovesAnEditedWallAndKeepsTheLevel) {
+TEST_F(ShippedSceneReloadTest, F5MovesAWallEditedInTheLevelFileAndKeepsTheLevel) {
     ASSERT_EQ(ActiveLevel(), "Level_1");
     GameObject* wall = GameObject::Find("Wall South Middle");
     ASSERT_NE(wall, nullptr);
     Vector3 before = wall->transform().Position();
     inspector->Select(GameObject::Find("Sofa"));
 
-    MoveInFile(R"("name": "Wall South Middle",
-                  "layer": "House/Block",
-                  "transform": {"position": [0.0, 0.5, 0.0])",
-               R"("name": "Wall South Middle",
-                  "layer": "House/Block",
-                  "transform": {"position": [1.5, 0.5, -2.0])");
+    Edit("levels/Level_1.json", R"("name": "Wall South Middle",
+          "layer": "House/Block",
+          "transform": {"position": [0.0, 0.5, 0.0])",
+         R"("name": "Wall South Middle",
+          "layer": "House/Block",
+          "transform": {"position": [1.5, 0.5, -2.0])");
     log->Clear();
     inspector->TakeEvent(KeyDown(SDLK_F5));
     StepFrames(2);
@@ -188,6 +189,20 @@ TEST_F(ShippedSceneReloadTest, F5MovesAnEditedWallAndKeepsTheLevel) {
     ASSERT_NE(inspector->Selection(), nullptr);
     EXPECT_EQ(inspector->Selection(), GameObject::Find("Sofa"));
     EXPECT_EQ(PlayerPrefs::GetInt("Level", -1), 0);
+}
+
+TEST_F(ShippedSceneReloadTest, ABrokenLevelFileLeavesTheRunningLevelInPlace) {
+    GameObject* wall = GameObject::Find("Wall South Middle");
+    Edit("levels/Level_1.json", R"("name": "Wall South Middle",)", R"("name": "Wall South Middle",,)");
+    inspector->TakeEvent(KeyDown(SDLK_F5));
+    StepFrames(1);
+
+    EXPECT_FALSE(inspector->LastReload().reloaded);
+    ASSERT_FALSE(inspector->LastReload().errors.empty());
+    EXPECT_EQ(inspector->LastReload().errors.front().rfind("levels/Level_1.json: ", 0), 0u)
+        << inspector->LastReload().errors.front();
+    EXPECT_EQ(GameObject::Find("Wall South Middle"), wall);
+    EXPECT_EQ(ActiveLevel(), "Level_1");
 }
 
 }  // namespace
