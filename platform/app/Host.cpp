@@ -74,8 +74,10 @@ int Host::Run(int argc, char** argv, const GameDefinition& game) {
         return 1;
     }
     Loop(engine);
-    PrintScene(engine.ActiveScene());
-    PrintScene(engine.PersistentScene());
+    if (options.verbose) {
+        PrintScene(engine.ActiveScene());
+        PrintScene(engine.PersistentScene());
+    }
     PlayerPrefs::Close();
     return 0;
 }

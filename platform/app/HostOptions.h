@@ -23,6 +23,7 @@ struct HostOptions {
     bool inspector = false;     // the developer overlay open from the start
     std::string inspectorPick;  // the object it selects once one of that name exists
     bool checkContent = false;  // check the content instead of playing
+    bool verbose = false;       // log lines a player does not need (the scene trees on exit)
 
     // Parses argv; on --help or an error prints and returns the exit code to use.
     std::optional<int> Parse(int argc, char** argv);
