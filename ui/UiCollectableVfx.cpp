@@ -33,7 +33,7 @@ void UiCollectableVfx::Start() {
         TarvuUtility::BrovintelLogs::FxMissing();
         mainCamera = hh::Camera::Main();
     }
-    uColor = hh::Color(1, 1, 1, 1);
+    uColor = hh::Color::White();
 }
 
 void UiCollectableVfx::PlayCollectVfx() {
