@@ -30,13 +30,24 @@ Vector2 Flat(const Vector3& v) {
     return {v.x, v.z};
 }
 
-// Walls as seen from the floor: static solid boxes that rise into the player's height band.
-std::vector<Bounds> Walls(float feet) {
+bool InHeightBand(const Bounds& box, float feet) {
+    return box.Max().y > feet + 0.3f && box.Min().y < feet + 2.0f;
+}
+
+// Walls as seen from the floor: static solid boxes that rise into the player's height band, and
+// the furniture lying about (all but `inPlay`), which stops a carried item as a wall does.
+std::vector<Bounds> Walls(float feet, const ItemData* inPlay) {
     std::vector<Bounds> walls;
     for (Collider* collider : FindObjectsOfType<Collider>()) {
         if (collider->isTrigger || collider->attachedRigidbody()) continue;
         Bounds box = collider->bounds();
-        if (box.Max().y > feet + 0.3f && box.Min().y < feet + 2.0f) walls.push_back(box);
+        if (InHeightBand(box, feet)) walls.push_back(box);
+    }
+    for (ItemData* item : FindObjectsOfType<ItemData>()) {
+        if (item == inPlay || item->state == ItemStateEnum::Hold) continue;
+        for (const Ref<Collider>& collider : item->colliders) {
+            if (collider && InHeightBand(collider->bounds(), feet)) walls.push_back(collider->bounds());
+        }
     }
     return walls;
 }
@@ -170,7 +181,7 @@ void AutoplayBot::Plan(const Vector2& from, const Vector2& goal, float wallClear
     path.clear();
     waypoint = 0;
     replanTimer = 0.5f;
-    std::vector<Bounds> walls = Walls(player->Position().y);
+    std::vector<Bounds> walls = Walls(player->Position().y, item.Get());
     Vector2 low = glm::min(from, goal) - Vector2(4), high = glm::max(from, goal) + Vector2(4);
     for (const Bounds& wall : walls) {
         low = glm::min(low, Flat(wall.Min()));
