@@ -1,8 +1,8 @@
 #include "framework/GameEvents.h"
 
-#include "analytics/AnalyticsTracker.h"
 #include "framework/LevelManager.h"
 #include "framework/SaveData.h"
+#include "framework/StageTracker.h"
 
 void GameEvents::StartRound() {
     OnGameStarted.Invoke();
@@ -15,7 +15,7 @@ void GameEvents::Initialize() {
 void GameEvents::EndRound(bool win) {
     if (_roundIsOver) return;
     _roundIsOver = true;
-    AnalyticsTracker& tracker = AnalyticsTracker::Instance.Require();
+    StageTracker& tracker = StageTracker::Instance.Require();
     LevelManager& levels = LevelManager::Instance();
     if (!win) {
         tracker.TrackFailStage(SaveData::Instance().GetLevel() + 1);

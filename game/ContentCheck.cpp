@@ -135,7 +135,7 @@ void ContentCheck::CheckLevel(int buildIndex, int level) {
             if (path.status != hh::NavPathStatus::Complete)
                 Problem(
                     fmt::format("{}: item {} cannot be carried to target {}: no way on the navigation grid",
-                                where, item->gameObject().name, target->gameObject().name));
+                                where, item->model->gameObject().name, target->gameObject().name));
         }
     }
 }

@@ -2,7 +2,6 @@
 
 #include "heist/Indicator3DArrow.h"
 #include "heist/Item.h"
-#include "heist/ItemManager.h"
 #include "heist/Line.h"
 #include "platform/content/Instantiate.h"
 #include "platform/core/GameObject.h"
@@ -31,7 +30,7 @@ void ItemTarget::Describe(hh::TypeBuilder<ItemTarget>& type) {
     // "type" names the component in content, so the furniture type is read as "itemType".
     type.Field("itemType", &ItemTarget::type)
         .Field("lineTemplate", &ItemTarget::lineTemplate)
-        .Field("onDone", &ItemTarget::onDone);
+        .Field("OnDone", &ItemTarget::OnDone);
 }
 
 void ItemTarget::Start() {
@@ -105,8 +104,7 @@ void ItemTarget::Done() {
     if (done) return;
     done = true;
     hh::Tweens::Kill(transform());
-    onDone.Invoke();
-    ItemManager::Instance().TargetDone(this);
+    OnDone.Invoke();
     gameObject().SetActive(false);
 }
 

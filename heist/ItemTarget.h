@@ -29,8 +29,9 @@ public:
     std::vector<hh::Ref<hh::MeshRenderer>> renderers;
     hh::Ref<hh::GameObject> lineTemplate;
     hh::Ref<Line> line;
-    // Raised when the target receives its item, before the win is counted (content: a sound).
-    hh::BindableEvent onDone;
+    // Raised once, when the target receives its item: content's bindings first (the delivery
+    // sound), then the item manager, which counts it toward the win.
+    hh::BindableEvent OnDone;
 
     static void Describe(hh::TypeBuilder<ItemTarget>& type);
 
@@ -42,7 +43,7 @@ public:
     void SetItem(Item* carried);
     void StartFlash();
     void StopFlash();
-    // The target receives its item: counted toward the win and hidden for good.
+    // The target receives its item: raises OnDone and hides for good.
     void Done();
 
 private:

@@ -11,8 +11,6 @@
 #include "platform/rig/LimbIK.h"
 #include "platform/rig/Puppet.h"
 #include "platform/tween/Tweens.h"
-#include "player/Player.h"
-#include "player/PlayerData.h"
 
 namespace {
 
@@ -35,7 +33,8 @@ void PlayerTaker::Describe(hh::TypeBuilder<PlayerTaker>& type) {
         .Field("onPickupTimerStart", &PlayerTaker::onPickupTimerStart)
         .Field("onPickupTimerStop", &PlayerTaker::onPickupTimerStop)
         .Field("onPickup", &PlayerTaker::onPickup)
-        .Field("onRelease", &PlayerTaker::onRelease);
+        .Field("onRelease", &PlayerTaker::onRelease)
+        .Field("pickupTrigger", &PlayerTaker::pickupTrigger);
 }
 
 void PlayerTaker::Start() {
@@ -100,7 +99,7 @@ void PlayerTaker::Pickup(hh::Transform* left, hh::Transform* right, Item& target
     if (puppet) puppet->mode = hh::PuppetMode::Kinematic;
     pickedUp = true;
     onPickup.Invoke();
-    Player::Instance().data->pickupTrigger->SetEnabled(false);
+    pickupTrigger->SetEnabled(false);
 }
 
 void PlayerTaker::Release() {
@@ -108,7 +107,7 @@ void PlayerTaker::Release() {
     SetSolver(rightHandIK, nullptr, false);
     if (puppet) puppet->mappingWeight = freeMappingWeight;
     SetPins(0);
-    PlayerPickupTrigger& trigger = *Player::Instance().data->pickupTrigger;
+    PlayerPickupTrigger& trigger = *pickupTrigger;
     trigger.Reset();
     trigger.SetEnabled(true);
     StartCoroutine(EnableCollisionByDistance(this, item));

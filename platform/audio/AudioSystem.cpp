@@ -145,6 +145,16 @@ void AudioSystem::PauseVoice(uint64_t id, bool paused) {
         alSourcePlay(voice->alSource);
 }
 
+void AudioSystem::SetSuspended(bool suspended) {
+    for (const Voice& voice : voices) {
+        if (!voice.alSource || voice.paused) continue;
+        if (suspended)
+            alSourcePause(voice.alSource);
+        else
+            alSourcePlay(voice.alSource);
+    }
+}
+
 bool AudioSystem::IsVoicePlaying(uint64_t id) const {
     const Voice* voice = Find(id);
     return voice && voice->owner && !voice->paused;

@@ -29,6 +29,8 @@ public:
     // Silent from now on (closes the output); false opens it again on the next play.
     void SetMuted(bool muted);
     bool HasDevice() const { return device != nullptr; }
+    // Holds every sound where it is while the app is in the background, and lets them go on.
+    void SetSuspended(bool suspended);
 
     // Raised for every clip or one-shot that starts, heard or not (stats, tests).
     Event<const AudioSource&, const AudioClip&> voiceStarted;

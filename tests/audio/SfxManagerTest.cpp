@@ -208,7 +208,8 @@ TEST_F(SfxManagerTest, SourcesAreRoutedByTypeAndAMissingControllerIsOneErrorNotL
 
     log->Clear();
     SfxManager& bare = Make({Row("Blip", blip, 1), Row("Blop", blip, 1)}, false);
-    EXPECT_EQ(log->Errors().size(), 2u);  // at creation and at the start
+    // Said at creation and again at the start, within the same second: one line.
+    EXPECT_EQ(log->Errors().size(), 1u);
     ASSERT_TRUE(bare.soundsArray[1].Source);
     EXPECT_FALSE(bare.soundsArray[1].Source->outputAudioMixerGroup);
     bare.Play("Blop");

@@ -65,12 +65,16 @@ TEST_F(ContentCheckTest, TheShippedContentIsSound) {
     EXPECT_TRUE(log->Contains("check-content: 3 scenes"));
 }
 
-// The level's top object named `name`.
-Json& Child(Json& level, const std::string& name) {
-    for (Json& object : level["children"]) {
-        if (object.value("name", "") == name) return object;
+// The place of the level's top object named `name` in its children.
+size_t IndexOf(const Json& level, const std::string& name) {
+    for (size_t i = 0; i < level["children"].size(); ++i) {
+        if (level["children"][i].value("name", "") == name) return i;
     }
     throw std::runtime_error("no " + name + " in the level");
+}
+
+Json& Child(Json& level, const std::string& name) {
+    return level["children"][IndexOf(level, name)];
 }
 
 // A ring of walls around a point: the cells inside stay walkable, but nothing leads there.
@@ -99,14 +103,16 @@ struct BrokenCopy {
     const char* what;
     const char* file;
     std::function<void(Json& document)> breakIt;
-    const char* line;  // a fragment of the error line it must give
+    const char* line;             // a fragment of the error line it must give; {} stands for the place of
+    const char* child = nullptr;  // this top object of the level
 };
 
 TEST_F(ContentCheckTest, EachBrokenCopyFailsWithItsLine) {
     const BrokenCopy cases[] = {
         {"unknown field", "levels/Level_1.json",
          [](Json& l) { Child(l, "Player")["overrides"]["PlayerMove"]["sped"] = 3; },
-         "levels/Level_1.json: children[9].overrides.PlayerMove.sped: unknown field of PlayerMove"},
+         "levels/Level_1.json: children[{}].overrides.PlayerMove.sped: unknown field of PlayerMove",
+         "Player"},
         {"missing asset", "levels/Level_1.json",
          [](Json& l) {
              Child(l, "Oven Target")["overrides"]["#ghost/MeshRenderer"]["model"] = "models/Nope.json";
@@ -114,9 +120,9 @@ TEST_F(ContentCheckTest, EachBrokenCopyFailsWithItsLine) {
          "models/Nope.json"},
         {"unresolved reference", "levels/Level_1.json",
          [](Json& l) { Child(l, "Oven Target")["overrides"]["ItemTarget"]["lineTemplate"] = "#nowhere"; },
-         "levels/Level_1.json: children[8].overrides.ItemTarget.lineTemplate: expected a reference to an "
-         "object of this "
-         "file, no object has id 'nowhere'"},
+         "levels/Level_1.json: children[{}].overrides.ItemTarget.lineTemplate: expected a reference to an "
+         "object of this file, no object has id 'nowhere'",
+         "Oven Target"},
         {"item without a target", "levels/Level_1.json",
          [](Json& l) { Child(l, "Oven Target")["overrides"]["ItemTarget"]["itemType"] = "Bath"; },
          "has no target of its type Oven"},
@@ -126,7 +132,7 @@ TEST_F(ContentCheckTest, EachBrokenCopyFailsWithItsLine) {
         {"level without a player", "levels/Level_1.json", RemovePlayer,
          "Levels/Level_1: expected one player, found 0"},
         {"target walled in", "levels/Level_1.json", [](Json& l) { WallIn(l, 4, -4.5f); },
-         "item Body cannot be carried to target Oven Target"},
+         "item Oven cannot be carried to target Oven Target"},
         {"a prefab no level places", "prefabs/items/TV.json",
          [](Json& p) { p["overrides"]["#body/ItemData"]["grip"] = 1; },
          "prefabs/items/TV.json: overrides.#body/ItemData.grip: unknown field of ItemData"},
@@ -136,9 +142,14 @@ TEST_F(ContentCheckTest, EachBrokenCopyFailsWithItsLine) {
         std::filesystem::remove_all(copy);
         std::filesystem::copy(HH_SOURCE_DIR "/content", copy, std::filesystem::copy_options::recursive);
         log->Clear();
+        std::string line = broken.line;
+        if (broken.child) {
+            Json level = Json::parse(std::ifstream(copy / "levels/Level_1.json"));
+            line = fmt::format(fmt::runtime(line), IndexOf(level, broken.child));
+        }
         Edit(broken.file, broken.breakIt);
         EXPECT_EQ(Check(), 1);
-        EXPECT_TRUE(log->Contains(broken.line)) << fmt::format("{}", fmt::join(log->Errors(), "\n"));
+        EXPECT_TRUE(log->Contains(line)) << fmt::format("{}", fmt::join(log->Errors(), "\n"));
     }
 }
 
