@@ -29,9 +29,9 @@ public:
     std::vector<hh::Ref<hh::MeshRenderer>> renderers;
     hh::Ref<hh::GameObject> lineTemplate;
     hh::Ref<Line> line;
-    // Raised once, when the target receives its item: content's bindings first (the delivery
-    // sound), then the item manager, which counts it toward the win.
-    hh::BindableEvent OnDone;
+    // Raised once, when the target receives its item: its content bindings (a sound) first, then
+    // the item manager, which counts it toward the win.
+    hh::BindableEvent onDone;
 
     static void Describe(hh::TypeBuilder<ItemTarget>& type);
 
@@ -43,7 +43,7 @@ public:
     void SetItem(Item* carried);
     void StartFlash();
     void StopFlash();
-    // The target receives its item: raises OnDone and hides for good.
+    // The target receives its item: raises onDone and hides for good.
     void Done();
 
 private:

@@ -30,11 +30,11 @@ void PlayerTaker::Describe(hh::TypeBuilder<PlayerTaker>& type) {
         .Field("clickOnRelease", &PlayerTaker::clickOnRelease)
         .Field("pickupDuration", &PlayerTaker::pickupDuration)
         .Field("pickupTimerDisc", &PlayerTaker::pickupTimerDisc)
+        .Field("pickupTrigger", &PlayerTaker::pickupTrigger)
         .Field("onPickupTimerStart", &PlayerTaker::onPickupTimerStart)
         .Field("onPickupTimerStop", &PlayerTaker::onPickupTimerStop)
         .Field("onPickup", &PlayerTaker::onPickup)
-        .Field("onRelease", &PlayerTaker::onRelease)
-        .Field("pickupTrigger", &PlayerTaker::pickupTrigger);
+        .Field("onRelease", &PlayerTaker::onRelease);
 }
 
 void PlayerTaker::Start() {
