@@ -2,10 +2,13 @@
 
 #include <exception>
 
-#include "analytics/AnalyticsTracker.h"
 #include "framework/LevelLoader.h"
 #include "framework/SaveData.h"
+<<<<<<< HEAD
+#include "framework/StageTracker.h"
+=======
 #include "framework/Utils.h"
+>>>>>>> waysout
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 
@@ -17,7 +20,7 @@ void LevelManager::Awake() {
     if (level > static_cast<int>(levels.size())) level = 1;
     ActiveLevel(level);
     try {
-        AnalyticsTracker::Instance->TrackStartStage(level);
+        StageTracker::Instance->TrackStartStage(level);
     } catch (const std::exception&) {
         // The level stays active when the report cannot be sent.
     }

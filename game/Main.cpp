@@ -1,6 +1,7 @@
 #include "autoplay/AutoplayBot.h"
 #include "framework/PrefKeys.h"
 #include "game/BuildList.h"
+#include "game/ContentCheck.h"
 #include "game/GameTypes.h"
 #include "platform/app/Host.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     game.registerTypes = RegisterGameTypes;
     game.buildList = BuildList;
     game.configure = Configure;
+    game.checkContent = ContentCheck::Run;
     hh::Host host;
     return host.Run(argc, argv, game);
 }

@@ -1,7 +1,11 @@
 #include "ui/UiTypes.h"
 
 #include "platform/core/TypeRegistry.h"
+<<<<<<< HEAD
+#include "ui/UIService.h"
+=======
 #include "ui/UiBack.h"
+>>>>>>> waysout
 #include "ui/UiCollectableVfx.h"
 #include "ui/UiHint.h"
 #include "ui/UiHome.h"
@@ -16,6 +20,7 @@
 #include "ui/UiTapToStart.h"
 
 void RegisterUiTypes(hh::TypeRegistry& registry) {
+    registry.Add<UIService>("UIService");
     registry.Add<UiManager>("UiManager");
     registry.Add<UiPanel_Start>("UiPanel_Start");
     registry.Add<UiPanel_Hud>("UiPanel_Hud");

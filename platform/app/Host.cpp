@@ -5,6 +5,7 @@
 #include <chrono>
 #include <climits>
 #include <filesystem>
+#include <random>
 #include <thread>
 
 #include "platform/app/EngineTypes.h"
@@ -44,6 +45,7 @@ void PrintScene(const Scene& scene) {
 
 int Host::Run(int argc, char** argv, const GameDefinition& game) {
     if (auto exitCode = options.Parse(argc, argv)) return *exitCode;
+    if (options.checkContent) return CheckContent(game);
     if (!PrepareDataFolder()) return 1;
     if (options.seed) Random::InitState(*options.seed);
 
@@ -76,6 +78,29 @@ int Host::Run(int argc, char** argv, const GameDefinition& game) {
     }
     PlayerPrefs::Close();
     return 0;
+}
+
+int Host::CheckContent(const GameDefinition& game) {
+    // The check keeps nothing: its own data folder, no window, no sound.
+    auto folder = std::filesystem::temp_directory_path() /
+                  ("homeheist-check-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(folder);
+    Application::Reset();
+    Application::persistentDataPath = folder.string();
+    PlayerPrefs::Open((folder / "prefs.sqlite").string());
+    int code = 1;
+    {
+        Engine engine;
+        AddEngineSystems(engine);
+        engine.GetSystem<AudioSystem>()->SetMuted(true);
+        if (game.registerTypes) game.registerTypes();
+        if (game.buildList) engine.SetBuildList(game.buildList());
+        if (game.checkContent) code = game.checkContent(engine);
+    }
+    PlayerPrefs::Close();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return code;
 }
 
 bool Host::PrepareDataFolder() {

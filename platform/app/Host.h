@@ -17,6 +17,8 @@ struct GameDefinition {
     std::function<void()> registerTypes;
     std::function<std::vector<std::shared_ptr<SceneSource>>()> buildList;
     std::function<void(Engine&, const HostOptions&)> configure;
+    // Checks the content on an engine with no window and no sound; the exit code.
+    std::function<int(Engine&)> checkContent;
 };
 
 // The program around the engine: command line, data folder, preference store, the frame loop.
@@ -25,6 +27,7 @@ public:
     int Run(int argc, char** argv, const GameDefinition& game);
 
 private:
+    int CheckContent(const GameDefinition& game);
     bool PrepareDataFolder();
     // The window, or an offscreen surface when headless or when no window opens; null without GL.
     std::unique_ptr<GraphicsContext> OpenGraphics();

@@ -19,8 +19,11 @@
 #include "framework/LevelManager.h"
 #include "framework/PrefKeys.h"
 #include "framework/SaveData.h"
+<<<<<<< HEAD
+=======
 #include "framework/UIService.h"
 #include "heist/Indicator3DArrow.h"
+>>>>>>> waysout
 #include "platform/content/AssetStore.h"
 #include "platform/content/Instantiate.h"
 #include "platform/content/Prefab.h"
@@ -31,6 +34,7 @@
 #include "platform/ui/Text.h"
 #include "tests/support/EventsFile.h"
 #include "tests/support/ShippedGame.h"
+#include "ui/UIService.h"
 #include "ui/UiManager.h"
 #include "ui/UiPanel_Hud.h"
 #include "ui/UiPanel_Start.h"
