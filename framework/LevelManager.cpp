@@ -4,11 +4,8 @@
 
 #include "framework/LevelLoader.h"
 #include "framework/SaveData.h"
-<<<<<<< HEAD
 #include "framework/StageTracker.h"
-=======
 #include "framework/Utils.h"
->>>>>>> waysout
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 

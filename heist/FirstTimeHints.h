@@ -8,6 +8,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/TypeRegistry.h"
 
+class PlayerTaker;
 class UiHint;
 
 // Teaches the controls on a first play, one hint at a time in the order walk, pick up, carry,
@@ -20,7 +21,8 @@ public:
     // Distance the character covers before walking (and carrying) counts as learnt.
     float learnDistance = 1.5f;
 
-    // Before the first frame: finds the heads-up display's hint bubble and the stored progress.
+    // Before the first frame: finds the heads-up display's hint bubble, the player's carrier and
+    // the stored progress.
     void Start() override;
     // Every frame: moves on when the player has done what the shown hint says, then shows it.
     void Update() override;
@@ -37,6 +39,7 @@ private:
     void Track();
 
     hh::Ref<UiHint> view;
+    hh::Ref<PlayerTaker> carrier;
     int learnt = 0;
     float travelled = 0;
     hh::Vector3 lastPosition{0};

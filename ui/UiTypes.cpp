@@ -1,11 +1,8 @@
 #include "ui/UiTypes.h"
 
 #include "platform/core/TypeRegistry.h"
-<<<<<<< HEAD
 #include "ui/UIService.h"
-=======
 #include "ui/UiBack.h"
->>>>>>> waysout
 #include "ui/UiCollectableVfx.h"
 #include "ui/UiHint.h"
 #include "ui/UiHome.h"

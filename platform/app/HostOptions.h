@@ -21,7 +21,6 @@ struct HostOptions {
     bool mute = false;
     bool gizmos = false;        // debug drawing of the components' gizmos
     bool checkContent = false;  // check the content instead of playing
-    bool gizmos = false;        // debug drawing of the components' gizmos
     bool verbose = false;       // log lines a player does not need (the scene trees on exit)
 
     // Parses argv; on --help or an error prints and returns the exit code to use.

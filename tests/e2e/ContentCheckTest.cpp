@@ -106,7 +106,7 @@ TEST_F(ContentCheckTest, EachBrokenCopyFailsWithItsLine) {
     const BrokenCopy cases[] = {
         {"unknown field", "levels/Level_1.json",
          [](Json& l) { Child(l, "Player")["overrides"]["PlayerMove"]["sped"] = 3; },
-         "levels/Level_1.json: children[9].overrides.PlayerMove.sped: unknown field of PlayerMove"},
+         "levels/Level_1.json: children[10].overrides.PlayerMove.sped: unknown field of PlayerMove"},
         {"missing asset", "levels/Level_1.json",
          [](Json& l) {
              Child(l, "Oven Target")["overrides"]["#ghost/MeshRenderer"]["model"] = "models/Nope.json";
@@ -114,7 +114,7 @@ TEST_F(ContentCheckTest, EachBrokenCopyFailsWithItsLine) {
          "models/Nope.json"},
         {"unresolved reference", "levels/Level_1.json",
          [](Json& l) { Child(l, "Oven Target")["overrides"]["ItemTarget"]["lineTemplate"] = "#nowhere"; },
-         "levels/Level_1.json: children[8].overrides.ItemTarget.lineTemplate: expected a reference to an "
+         "levels/Level_1.json: children[9].overrides.ItemTarget.lineTemplate: expected a reference to an "
          "object of this "
          "file, no object has id 'nowhere'"},
         {"item without a target", "levels/Level_1.json",

@@ -19,11 +19,7 @@
 #include "framework/LevelManager.h"
 #include "framework/PrefKeys.h"
 #include "framework/SaveData.h"
-<<<<<<< HEAD
-=======
-#include "framework/UIService.h"
 #include "heist/Indicator3DArrow.h"
->>>>>>> waysout
 #include "platform/content/AssetStore.h"
 #include "platform/content/Instantiate.h"
 #include "platform/content/Prefab.h"
