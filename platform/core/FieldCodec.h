@@ -300,6 +300,8 @@ struct FieldInfo {
     std::string expected;
     std::function<void(void* owner, const Json&, FieldReader&, const std::string& path)> read;
     std::function<void(void* to, const void* from, const FieldCloner&)> copy;
+    // For a Ref field: tells the owner's Ref its own name, for error lines.
+    std::function<void(void* owner)> nameRef;
 };
 
 namespace detail {
