@@ -40,6 +40,7 @@ public:
     Ref(const Ref& other) = default;
     Ref(Ref&& other) noexcept = default;
     Ref& operator=(const Ref& other) {
+        if (this == &other) return *this;
         ptr = other.ptr;
         life = other.life;
         if (!field) field = other.field;
