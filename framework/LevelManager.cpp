@@ -5,9 +5,9 @@
 #include "framework/LevelLoader.h"
 #include "framework/SaveData.h"
 #include "framework/StageTracker.h"
+#include "framework/Utils.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
-#include "platform/input/Input.h"
 
 void LevelManager::Awake() {
     Singleton::Awake();
@@ -24,7 +24,8 @@ void LevelManager::Awake() {
 }
 
 void LevelManager::Update() {
-    if (hh::Input::GetKeyDown(hh::KeyCode::Backspace)) hh::SceneManager::LoadScene(0);
+    // Escape as well, so the back key leaves every panel, not only the heads-up display.
+    if (Utils::BackKeyDown()) hh::SceneManager::LoadScene(0);
 }
 
 void LevelManager::ActiveLevel(int number) {

@@ -2,7 +2,9 @@
 
 #include "platform/core/TypeRegistry.h"
 #include "ui/UIService.h"
+#include "ui/UiBack.h"
 #include "ui/UiCollectableVfx.h"
+#include "ui/UiHint.h"
 #include "ui/UiHome.h"
 #include "ui/UiLoading.h"
 #include "ui/UiManager.h"
@@ -27,4 +29,6 @@ void RegisterUiTypes(hh::TypeRegistry& registry) {
     registry.Add<UiSettings>("UiSettings");
     registry.Add<UiSettingToggle>("UiSettingToggle");
     registry.Add<UiHome>("UiHome");
+    registry.Add<UiBack>("UiBack");
+    registry.Add<UiHint>("UiHint");
 }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <climits>
 #include <filesystem>
+#include <random>
 #include <thread>
 
 #include "platform/app/EngineTypes.h"
@@ -44,6 +45,7 @@ void PrintScene(const Scene& scene) {
 
 int Host::Run(int argc, char** argv, const GameDefinition& game) {
     if (auto exitCode = options.Parse(argc, argv)) return *exitCode;
+    if (options.checkContent) return CheckContent(game);
     if (!PrepareDataFolder()) return 1;
     if (options.seed) Random::InitState(*options.seed);
 
@@ -63,17 +65,45 @@ int Host::Run(int argc, char** argv, const GameDefinition& game) {
     if (options.mute) engine.GetSystem<AudioSystem>()->SetMuted(true);
     if (game.registerTypes) game.registerTypes();
     engine.SetBuildList(game.buildList ? game.buildList() : std::vector<std::shared_ptr<SceneSource>>{});
-    if (game.configure) game.configure(engine, options);
+    if (game.configure && !game.configure(engine, options)) {
+        PlayerPrefs::Close();
+        return 2;
+    }
     CaptureSceneStarts(engine);
     if (!engine.LoadSceneNow(0)) {
         Debug::LogError("The first scene could not be loaded");
         return 1;
     }
     Loop(engine);
-    PrintScene(engine.ActiveScene());
-    PrintScene(engine.PersistentScene());
+    if (options.verbose) {
+        PrintScene(engine.ActiveScene());
+        PrintScene(engine.PersistentScene());
+    }
     PlayerPrefs::Close();
     return 0;
+}
+
+int Host::CheckContent(const GameDefinition& game) {
+    // The check keeps nothing: its own data folder, no window, no sound.
+    auto folder = std::filesystem::temp_directory_path() /
+                  ("homeheist-check-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(folder);
+    Application::Reset();
+    Application::persistentDataPath = folder.string();
+    PlayerPrefs::Open((folder / "prefs.sqlite").string());
+    int code = 1;
+    {
+        Engine engine;
+        AddEngineSystems(engine);
+        engine.GetSystem<AudioSystem>()->SetMuted(true);
+        if (game.registerTypes) game.registerTypes();
+        if (game.buildList) engine.SetBuildList(game.buildList());
+        if (game.checkContent) code = game.checkContent(engine);
+    }
+    PlayerPrefs::Close();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return code;
 }
 
 bool Host::PrepareDataFolder() {
@@ -129,10 +159,48 @@ bool Host::PumpEvents() {
     SDL_Event event;
     bool open = true;
     while (SDL_WasInit(SDL_INIT_VIDEO) && SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT) open = false;
+        if (event.type == SDL_QUIT || event.type == SDL_APP_TERMINATING) open = false;
+        HandleLifecycle(event);
         HostEvents::Received().Invoke(event);
     }
     return open;
+}
+
+void Host::HandleLifecycle(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+            EnterBackground();
+            break;
+        case SDL_APP_WILLENTERFOREGROUND:
+        case SDL_APP_DIDENTERFOREGROUND:
+            EnterForeground();
+            break;
+        case SDL_APP_TERMINATING:
+            PlayerPrefs::Save();
+            break;
+        default:
+            break;
+    }
+}
+
+void Host::EnterBackground() {
+    if (inBackground) return;
+    inBackground = true;
+    // Behaviours store what they keep first; then the store is made whole in its file, since the
+    // system may end a background app without another word.
+    Application::SetPaused(true);
+    PlayerPrefs::Save();
+    if (auto* audio = AudioSystem::Current()) audio->SetSuspended(true);
+    Debug::Log("In the background: paused and saved");
+}
+
+void Host::EnterForeground() {
+    if (!inBackground) return;
+    inBackground = false;
+    if (auto* audio = AudioSystem::Current()) audio->SetSuspended(false);
+    Application::SetPaused(false);
+    Debug::Log("In the foreground: resumed");
 }
 
 void Host::Loop(Engine& engine) {
@@ -147,6 +215,13 @@ void Host::Loop(Engine& engine) {
     int appliedVSync = -1;
     for (long long frame = 1; frame <= frames && !Application::quitRequested; ++frame) {
         if (!PumpEvents()) break;
+        // An app in the background runs no frames; the time away is no frame's time once it is back.
+        if (inBackground) {
+            SDL_WaitEventTimeout(nullptr, 100);
+            last = Clock::now();
+            --frame;
+            continue;
+        }
         if (!options.headless && Application::vSyncCount != appliedVSync) {
             appliedVSync = Application::vSyncCount;
             SDL_GL_SetSwapInterval(appliedVSync > 0 ? 1 : 0);

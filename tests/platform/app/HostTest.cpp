@@ -1,13 +1,21 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <SDL.h>
+
+#include <chrono>
 #include <filesystem>
 #include <random>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/app/Host.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -71,6 +79,103 @@ TEST(HostTest, HeadlessRunWritesNumberedScreenshotsAndEachSceneStartAtTheAskedSc
     EXPECT_GT(middle[0], 100);
     EXPECT_LT(middle[1], 30);
     stbi_image_free(pixels);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+// The scene trees on exit are for developers: only `--verbose` logs them.
+TEST(HostTest, OnlyAVerboseRunLogsTheSceneTreesOnExit) {
+    std::random_device seed;
+    auto folder = std::filesystem::temp_directory_path() / ("homeheist-host-" + std::to_string(seed()));
+    GameDefinition game;
+    game.buildList = [] {
+        return std::vector<std::shared_ptr<SceneSource>>{std::make_shared<CodeScene>("Cube", RedCubeScene)};
+    };
+    for (bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose ? "--verbose" : "plain");
+        std::vector<std::string> args = {"homeheist", "--headless", "--frames", "2",
+                                         "--size",    "60x100",     "--data",   folder.string()};
+        if (verbose) args.emplace_back("--verbose");
+        std::vector<char*> argv;
+        for (std::string& arg : args) argv.push_back(arg.data());
+        LogCapture log;
+        Host host;
+        ASSERT_EQ(host.Run(static_cast<int>(argv.size()), argv.data(), game), 0);
+        EXPECT_EQ(log.Contains("Scene 'Cube' (build index 0):"), verbose);
+        EXPECT_EQ(log.Contains("  Cube (2 components, 0 children)"), verbose);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+void PushEvent(Uint32 type) {
+    SDL_Event event{};
+    event.type = type;
+    SDL_PushEvent(&event);
+}
+
+// What a phone run saw; it outlives the engine that ran it.
+struct PhoneRun {
+    std::filesystem::path store, copy;
+    std::thread phone;
+    int updates = 0;
+    std::vector<std::pair<bool, int64_t>> pauses;  // state and frame of each OnApplicationPause
+};
+
+// Sends the app to the background on its fifth frame, as the phone would; a second thread, in
+// the phone's place, copies the store file alone while the app is away, then brings it back.
+class PhoneProbe : public Behaviour {
+public:
+    PhoneRun* run = nullptr;
+
+    void Update() override {
+        if (++run->updates != 5) return;
+        PushEvent(SDL_APP_WILLENTERBACKGROUND);
+        PushEvent(SDL_APP_DIDENTERBACKGROUND);
+        run->phone = std::thread([run = run] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            std::filesystem::copy_file(run->store, run->copy);
+            PushEvent(SDL_APP_WILLENTERFOREGROUND);
+            PushEvent(SDL_APP_DIDENTERFOREGROUND);
+        });
+    }
+    void OnApplicationPause(bool paused) override {
+        run->pauses.emplace_back(paused, Time::frameCount);
+        if (paused) PlayerPrefs::SetInt("Progress", 7);
+    }
+};
+
+TEST(HostTest, GoingToTheBackgroundPausesAndSavesAndComingBackResumesWhereItWas) {
+    std::random_device seed;
+    auto folder = std::filesystem::temp_directory_path() / ("homeheist-phone-" + std::to_string(seed()));
+    std::vector<std::string> args = {"homeheist", "--headless", "--frames",     "20",
+                                     "--mute",    "--data",     folder.string()};
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    PhoneRun run;
+    run.store = folder / "prefs.sqlite";
+    run.copy = folder / "copy.sqlite";
+    GameDefinition game;
+    game.buildList = [&run] {
+        return std::vector<std::shared_ptr<SceneSource>>{std::make_shared<CodeScene>(
+            "Phone", [&run] { GameObject::Create("Probe")->AddComponent<PhoneProbe>()->run = &run; })};
+    };
+    LogCapture log;
+    ASSERT_EQ(Host().Run(static_cast<int>(argv.size()), argv.data(), game), 0);
+    ASSERT_TRUE(run.phone.joinable());
+    run.phone.join();
+
+    // No frame ran while away, and none of the twenty was lost.
+    ASSERT_EQ(run.pauses.size(), 2u);
+    EXPECT_EQ(run.pauses[0], std::make_pair(true, run.pauses[1].second));
+    EXPECT_FALSE(run.pauses[1].first);
+    EXPECT_EQ(run.updates, 20);
+    EXPECT_EQ(log.Count("In the background: paused and saved"), 1u);
+    EXPECT_EQ(log.Count("In the foreground: resumed"), 1u);
+    // The file alone, copied without its write-ahead log, holds what was stored on pausing.
+    PlayerPrefs::Open(run.copy.string());
+    EXPECT_EQ(PlayerPrefs::GetInt("Progress"), 7);
+    PlayerPrefs::Close();
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
 }
