@@ -1,4 +1,5 @@
 #include "autoplay/AutoplayBot.h"
+#include "autoplay/GridBot.h"
 #include "framework/PrefKeys.h"
 #include "game/BuildList.h"
 #include "game/GameTypes.h"
@@ -10,7 +11,9 @@ namespace {
 // `--level K` plays level K: the stored progress becomes "K - 1 won", as if the player got there.
 void Configure(hh::Engine& engine, const hh::HostOptions& options) {
     if (options.level > 0) hh::PlayerPrefs::SetInt(PrefKeys::LEVEL, options.level - 1);
-    if (options.autoplay) AutoplayBot::AttachOnLoad(engine);
+    if (!options.autoplay) return;
+    AutoplayBot::AttachOnLoad(engine);
+    GridBot::AttachOnLoad(engine);
 }
 
 }  // namespace

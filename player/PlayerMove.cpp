@@ -35,7 +35,8 @@ void PlayerMove::FixedUpdate() {
     hh::Rigidbody& rb = *data.rb;
     rb.SetVelocity({moveForce.x, rb.Velocity().y, moveForce.z});
     data.walkSpeed = glm::length(rb.Velocity());
-    data.playerAnimation->Walk(data.walkSpeed * animationSpeedScale);
+    // The grid-mode character runs on its own animation wrapper and has no PlayerAnimation.
+    if (data.playerAnimation) data.playerAnimation->Walk(data.walkSpeed * animationSpeedScale);
 }
 
 void PlayerMove::Update() {

@@ -3,6 +3,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "ui/UiCollectableVfx.h"
 #include "ui/UiHome.h"
+#include "ui/UiLoadScene.h"
 #include "ui/UiLoading.h"
 #include "ui/UiManager.h"
 #include "ui/UiPanel_Hud.h"
@@ -25,4 +26,5 @@ void RegisterUiTypes(hh::TypeRegistry& registry) {
     registry.Add<UiSettings>("UiSettings");
     registry.Add<UiSettingToggle>("UiSettingToggle");
     registry.Add<UiHome>("UiHome");
+    registry.Add<UiLoadScene>("UiLoadScene");
 }

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "autoplay/GridBot.h"
+#include "grid/ControlWallsVisibilty.h"
+#include "grid/GridGoal.h"
+#include "grid/ItemBase.h"
+#include "grid/NoiseManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/render/GraphicsContext.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSystem.h"
+#include "player/PlayerBrain.h"
+#include "tests/support/ShippedGame.h"
+
+namespace hh::test {
+namespace {
+
+// The grid house as the bot plays it, through the touch screen only: it takes the door piece
+// away (its opening makes noise), carries the furniture onto the marked points, puts the door
+// back (the noise stops), and the house is furnished.
+class GridHouseTest : public ShippedGame {
+protected:
+    void SetUp() override {
+        ShippedGame::SetUp();
+        StartGpu();
+        GridBot::AttachOnLoad(*engine);
+        LoadScene(SceneManager::GetBuildIndexByName("GridHouse"));
+        StepFrames(2);
+    }
+    void TearDown() override {
+        if (context) engine->GetSystem<RenderSystem>()->Attach(nullptr);
+        ShippedGame::TearDown();
+        context.reset();
+    }
+
+    // Draws offscreen, only for the pictures, when HH_SHOTS_DIR asks for them.
+    void StartGpu() {
+        if (!std::getenv("HH_SHOTS_DIR")) return;
+        GraphicsContext::Settings settings;
+        settings.width = Screen::width;
+        settings.height = Screen::height;
+        settings.offscreen = true;
+        context = GraphicsContext::Create(settings);
+        if (!context) return;
+        engine->GetSystem<RenderSystem>()->Attach(context.get());
+        engine->GetSystem<RenderSystem>()->drawOnlyCaptures = true;
+    }
+    void Screenshot(const std::string& name) {
+        const char* dir = std::getenv("HH_SHOTS_DIR");
+        if (!context || !dir) return;
+        std::filesystem::create_directories(dir);
+        engine->GetSystem<RenderSystem>()->RequestCapture(
+            (std::filesystem::path(dir) / (name + ".png")).string());
+    }
+    static float WallAlpha() {
+        return ControlWallsVisibilty::Instance().walls.front()->GetMaterial()->color.a;
+    }
+
+    std::unique_ptr<GraphicsContext> context;
+};
+
+TEST_F(GridHouseTest, TheBotFurnishesTheHouseThroughTheTouchScreen) {
+    ASSERT_EQ(FindObjectsOfType<GridBot>().size(), 1u) << "no bot joined the grid house";
+    GridGoal& goal = *FindObjectsOfType<GridGoal>().front();
+    PlayerBrain& brain = PlayerBrain::Instance();
+    NoiseManager& noise = NoiseManager::Instance();
+    EXPECT_EQ(brain.currentPhase, PlayerPhase::EmptyHands);
+    EXPECT_EQ(noise.currentNoisesCount, 0);
+    EXPECT_FLOAT_EQ(WallAlpha(), 1) << "the walls start opaque with the character outside";
+    Screenshot("01-start");
+
+    int mostNoise = 0, mostFilled = 0;
+    float loudest = 0;
+    bool fadedInside = false, heldOutside = false;
+    std::string seen;
+    for (int frame = 0; frame < 60 * 90 && !goal.finished; ++frame) {
+        StepFrames(1);
+        mostNoise = std::max(mostNoise, noise.currentNoisesCount);
+        mostFilled = std::max(mostFilled, goal.FilledMarks());
+        loudest = std::max(loudest, noise.noiseCurrent);
+        bool inside = std::abs(brain.transform().Position().x) < 3.5f &&
+                      std::abs(brain.transform().Position().z) < 3.5f;
+        fadedInside = fadedInside || (inside && WallAlpha() == 0);
+        heldOutside = heldOutside || (!inside && brain.currentPhase == PlayerPhase::Holding);
+        // One picture of each moment the issue asks to see, the first time it happens.
+        auto once = [&](bool when, const std::string& name) {
+            if (!when || seen.find(name) != std::string::npos) return;
+            seen += name + " ";
+            Screenshot(name);
+        };
+        once(brain.currentPhase == PlayerPhase::Holding && noise.currentNoisesCount > 0,
+             "02-door-held-grid-noise");
+        once(noise.noiseCurrent > 0.3f, "03-noise-rising");
+        once(inside && brain.currentPhase == PlayerPhase::Holding && WallAlpha() == 0,
+             "04-inside-walls-faded");
+        once(goal.FilledMarks() == 1, "05-first-piece-placed");
+    }
+    Screenshot("06-furnished");
+    StepFrames(1);
+
+    EXPECT_TRUE(goal.finished) << "filled " << goal.FilledMarks() << " of " << goal.marks.size();
+    EXPECT_EQ(mostNoise, 1) << "taking the door away opens one noisy opening";
+    EXPECT_EQ(noise.currentNoisesCount, 0) << "the door is back";
+    EXPECT_GT(loudest, 0.3f) << "the meter rose while the door was open";
+    EXPECT_EQ(mostFilled, static_cast<int>(goal.marks.size()));
+    EXPECT_TRUE(fadedInside) << "the walls fade while the character is inside";
+    EXPECT_TRUE(heldOutside);
+    EXPECT_TRUE(log->Contains("Grid house furnished"));
+    EXPECT_TRUE(log->Errors().empty()) << log->Errors().front();
+}
+
+}  // namespace
+}  // namespace hh::test
