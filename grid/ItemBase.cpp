@@ -58,6 +58,8 @@ void ItemBase::Start() {
 void ItemBase::SetOnHold(bool value) {
     _hold = value;
     if (value) {
+        // The joint alone holds it: a body also moved by its parent would be moved twice.
+        _transform->SetParent(nullptr, true);
         rb->isKinematic = false;
         configurableJoint->connectedBody = playerHandsRb;
     } else {

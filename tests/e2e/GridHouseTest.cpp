@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+
+#include <glm/geometric.hpp>
 #include <memory>
 #include <string>
 
@@ -100,6 +102,13 @@ TEST_F(GridHouseTest, TheBotFurnishesTheHouseThroughTheTouchScreen) {
         once(inside && brain.currentPhase == PlayerPhase::Holding && WallAlpha() == 0,
              "04-inside-walls-faded");
         once(goal.FilledMarks() == 1, "05-first-piece-placed");
+        auto* held = dynamic_cast<ItemBase*>(brain.currentPickedUpItem.Get());
+        bool carried = held && held->onHold();
+        once(carried && held->HasRedPlacement(), "07-red-tint");
+        GameObject* preview = GameObject::Find("Preview");
+        bool previewAhead =
+            preview && glm::distance(preview->transform().Position(), brain.transform().Position()) > 0.7f;
+        once(carried && held->category == ItemCategory::Common && previewAhead, "08-green-tint-hologram");
     }
     Screenshot("06-furnished");
     StepFrames(1);
