@@ -28,11 +28,11 @@ void NoisePlayer::Start() {
 void NoisePlayer::Update() {
     percentage = pMove->GetSpeedLerpValue();
     float t = hh::math::Clamp01(percentage);
-    currentSize = minSize + (maxSize - minSize) * t;
-    currentColor = {lightColor.r + (intenseColor.r - lightColor.r) * t,
-                    lightColor.g + (intenseColor.g - lightColor.g) * t,
-                    lightColor.b + (intenseColor.b - lightColor.b) * t,
-                    lightColor.a + (intenseColor.a - lightColor.a) * t};
+    // Weighted from both ends, so the limits come out exactly at 0 and 1.
+    auto mix = [t](float low, float high) { return low * (1 - t) + high * t; };
+    currentSize = mix(minSize, maxSize);
+    currentColor = {mix(lightColor.r, intenseColor.r), mix(lightColor.g, intenseColor.g),
+                    mix(lightColor.b, intenseColor.b), mix(lightColor.a, intenseColor.a)};
     for (auto* main : {&leftFootMain, &rightFootMain}) {
         if (!*main) continue;
         (*main)->SetStartSize(currentSize);
