@@ -21,6 +21,8 @@ namespace {
 constexpr float carryArrival = 0.5f;
 constexpr float carryMoveSpeed = 150;
 constexpr float carryTurnSpeed = 200;
+// A locked joint pulls back small errors; a half turn of the character in one step it cannot.
+constexpr float heldTurnSlack = 60;
 
 }  // namespace
 
@@ -53,6 +55,15 @@ void ItemBase::Start() {
     playerHandsRb = hands.gameObject().GetComponent<hh::Rigidbody>();
     itemHologram->Init(*this);
     lastGridPoint = defaultGridPoint;
+}
+
+void ItemBase::FixedUpdate() {
+    if (!_hold) return;
+    hh::Quaternion held = playerHands->Rotation() * hh::math::Euler(localEulerOnHold);
+    if (hh::math::Angle(_transform->Rotation(), held) <= heldTurnSlack) return;
+    _transform->SetPositionAndRotation(playerHands->TransformPoint(localPosOnHold), held);
+    rb->SetVelocity(hh::Vector3(0));
+    rb->SetAngularVelocity(hh::Vector3(0));
 }
 
 void ItemBase::SetOnHold(bool value) {

@@ -50,6 +50,8 @@ public:
     void Awake() override;
     // Before the first frame: the hands, the detached hologram, the point it stands on.
     void Start() override;
+    // While held: puts the item back in the hands when a sudden turn flipped it past its joint.
+    void FixedUpdate() override;
 
     bool onHold() const { return _hold; }
     // Joins the item to the hands (true) or lets go and rests it (false); hides the hologram.

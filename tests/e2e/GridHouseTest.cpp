@@ -13,6 +13,7 @@
 #include "grid/NoiseManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/input/KeyCode.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -122,6 +123,29 @@ TEST_F(GridHouseTest, TheBotFurnishesTheHouseThroughTheTouchScreen) {
     EXPECT_TRUE(heldOutside);
     EXPECT_TRUE(log->Contains("Grid house furnished"));
     EXPECT_TRUE(log->Errors().empty()) << log->Errors().front();
+}
+
+// The home screen and the level selector each have a way into the grid house; the back key leads
+// out of it to the first scene.
+using GridHouseReachTest = ShippedGame;
+
+TEST_F(GridHouseReachTest, TheHomeScreenAndTheLevelSelectorLeadToTheGridHouse) {
+    Boot();
+    Tap({270, 480});
+    Script().Key(KeyCode::Escape, 0, 0.05f);
+    StepFrames(3);
+    ASSERT_EQ(engine->ActiveScene().buildIndex, 0);
+    Press("GridHouseButton");
+    EXPECT_EQ(engine->ActiveScene().name, "GridHouse");
+    EXPECT_EQ(PlayerBrain::Instance().currentPhase, PlayerPhase::EmptyHands);
+
+    Script().Key(KeyCode::Escape, 0, 0.05f);
+    StepFrames(3);
+    ASSERT_EQ(engine->ActiveScene().buildIndex, 0);
+    Press("LevelsButton");
+    ASSERT_EQ(engine->ActiveScene().buildIndex, 1);
+    Press("GridHouseButton");
+    EXPECT_EQ(engine->ActiveScene().name, "GridHouse");
 }
 
 }  // namespace
