@@ -39,10 +39,15 @@ constexpr float sideStand = 1.05f;    // from a side point, inside the cell that
 constexpr float pickGap = 0.45f;      // from an item's side, well inside the pick reach
 constexpr float pickReach = 1.1f;     // the pick's reach and a little more
 constexpr float parkingSearch = 4.5f;
+constexpr float gridMargin = 0.4f;
 constexpr float parkingClearance = 2.2f;
 constexpr float fetchWait = 2.5f;
 constexpr float throwWait = 1;
-constexpr int faceFrames = 3;
+constexpr int maxFaceFrames = 20;
+constexpr float facingLean = 0.25f;
+constexpr float settleTime = 0.1f;
+// Within this of a stop the lean eases off, so that slow frames do not overshoot it.
+constexpr float slowDown = 0.6f;
 
 Vector2 Flat(const Vector3& v) {
     return {v.x, v.z};
@@ -68,6 +73,22 @@ bool Clear(const Vector2& from, const Vector2& to) {
     float length = glm::distance(from, to);
     for (float d = pathStart; d < length + pathStep; d += pathStep) {
         if (!Roomy(glm::mix(from, to, std::min(d, length) / length))) return false;
+    }
+    return true;
+}
+
+bool InCell(const Vector2& at) {
+    for (GridCell* cell : FindObjectsOfType<GridCell>()) {
+        Vector2 offset = glm::abs(at - Flat(cell->centerPos));
+        if (std::max(offset.x, offset.y) <= 1) return true;
+    }
+    return false;
+}
+
+// The grid lies all round: a character holding an item off the grid cannot throw it.
+bool OverGrid(const Vector2& at) {
+    for (const Vector2& corner : {Vector2(1, 1), Vector2(1, -1), Vector2(-1, 1), Vector2(-1, -1)}) {
+        if (!InCell(at + corner * gridMargin)) return false;
     }
     return true;
 }
@@ -199,19 +220,24 @@ void GridBot::Place() {
         attempts = 0;
         return;
     }
-    if (facingFrames < 0) {
+    if (thrown) {
         if (timer <= 0) current = Phase::Deciding;
         return;
     }
     if (!Walk()) return;
-    if (facingFrames < faceFrames) {
-        Push(facing);
-        ++facingFrames;
+    // A light lean turns the character on the spot; it faces where it last moved.
+    Vector2 forward = Flat(brain->transform().Forward());
+    if (!settling && glm::dot(forward, facing) < 0.98f && facingFrames++ < maxFaceFrames) {
+        Push(facing, facingLean);
         return;
     }
-    Lift();
+    if (!settling) {
+        Lift();
+        settling = true;
+        timer = settleTime;
+    }
     ItemBase* held = HeldItem();
-    if (!held || ++facingFrames < faceFrames + 4) return;
+    if (!held || timer > 0) return;
     if (held->HasRedPlacement()) {
         // Taken or blocked: another spot next time.
         current = Phase::Deciding;
@@ -219,7 +245,7 @@ void GridBot::Place() {
         return;
     }
     Throw(throwByButton);
-    facingFrames = -1;
+    thrown = true;
     timer = throwWait;
 }
 
@@ -290,13 +316,14 @@ void GridBot::SortByDistance(std::vector<Stand>& options) const {
 // The first of the options with room to stand and a way there, starting one further along for
 // each failed try.
 bool GridBot::Choose(std::vector<Stand> options) {
-    std::erase_if(options, [](const Stand& o) { return !Roomy(o.spot); });
+    std::erase_if(options, [](const Stand& o) { return !Roomy(o.spot) || !OverGrid(o.spot); });
     for (size_t k = 0; k < options.size(); ++k) {
         const Stand& option = options[(static_cast<size_t>(attempts) + k) % options.size()];
         if (!Route(option.spot)) continue;
         spot = option.spot;
         facing = option.facing;
         facingFrames = 0;
+        settling = thrown = false;
         return true;
     }
     return false;
@@ -370,8 +397,9 @@ bool GridBot::Walk() {
     while (waypoint < route.size()) {
         bool last = waypoint + 1 == route.size();
         Vector2 toward = route[waypoint] - at;
-        if (glm::length(toward) > (last ? 0.1f : 0.3f)) {
-            Push(glm::normalize(toward));
+        float distance = glm::length(toward);
+        if (distance > (last ? 0.1f : 0.3f)) {
+            Push(toward / distance, last ? std::clamp(distance / slowDown, 0.3f, 1.0f) : 1.0f);
             return false;
         }
         ++waypoint;
@@ -380,7 +408,7 @@ bool GridBot::Walk() {
 }
 
 // The joystick floats: a finger lands on the lower half of the screen and leans the way to go.
-void GridBot::Push(const Vector2& worldDirection) {
+void GridBot::Push(const Vector2& worldDirection, float lean) {
     Vector2 centre{Screen::width * 0.6f, Screen::height * 0.25f};
     if (!pressed) {
         Script().FingerDown(0, centre);
@@ -388,7 +416,7 @@ void GridBot::Push(const Vector2& worldDirection) {
         return;
     }
     // The grid camera looks along +Z without turning: world X and Z are the screen's X and Y.
-    Script().FingerMove(0, centre + worldDirection * (Screen::height * 0.08f));
+    Script().FingerMove(0, centre + worldDirection * (lean * Screen::height * 0.08f));
 }
 
 void GridBot::Lift() {

@@ -60,7 +60,8 @@ private:
     // Straight, or along free cell centres; false when there is no way.
     bool Route(const hh::Vector2& goal);
     void ApproachAlongFacing();
-    void Push(const hh::Vector2& worldDirection);
+    // Leans the joystick toward `worldDirection`, fully at `lean` 1.
+    void Push(const hh::Vector2& worldDirection, float lean = 1);
     void Lift();
     void Throw(bool byButton);
 
@@ -83,6 +84,8 @@ private:
     size_t waypoint = 0;
     bool pressed = false;
     bool throwByButton = false;
+    bool settling = false;
+    bool thrown = false;
     int facingFrames = 0;
     float timer = 0;
     float stuckTimer = 0;

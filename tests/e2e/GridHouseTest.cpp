@@ -27,7 +27,7 @@ namespace {
 // The grid house as the bot plays it, through the touch screen only: it takes the door piece
 // away (its opening makes noise), carries the furniture onto the marked points, puts the door
 // back (the noise stops), and the house is furnished.
-class GridHouseTest : public ShippedGame {
+class GridHouseTest : public ShippedGame, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
         ShippedGame::SetUp();
@@ -56,7 +56,7 @@ protected:
     }
     void Screenshot(const std::string& name) {
         const char* dir = std::getenv("HH_SHOTS_DIR");
-        if (!context || !dir) return;
+        if (!context || !dir || GetParam() != 60) return;
         std::filesystem::create_directories(dir);
         engine->GetSystem<RenderSystem>()->RequestCapture(
             (std::filesystem::path(dir) / (name + ".png")).string());
@@ -68,7 +68,9 @@ protected:
     std::unique_ptr<GraphicsContext> context;
 };
 
-TEST_F(GridHouseTest, TheBotFurnishesTheHouseThroughTheTouchScreen) {
+// At 60 frames a second, and at 24 as a slow phone or a software renderer draws.
+TEST_P(GridHouseTest, TheBotFurnishesTheHouseThroughTheTouchScreen) {
+    const float frame = 1.0f / static_cast<float>(GetParam());
     ASSERT_EQ(FindObjectsOfType<GridBot>().size(), 1u) << "no bot joined the grid house";
     GridGoal& goal = *FindObjectsOfType<GridGoal>().front();
     PlayerBrain& brain = PlayerBrain::Instance();
@@ -82,8 +84,8 @@ TEST_F(GridHouseTest, TheBotFurnishesTheHouseThroughTheTouchScreen) {
     float loudest = 0;
     bool fadedInside = false, heldOutside = false;
     std::string seen;
-    for (int frame = 0; frame < 60 * 90 && !goal.finished; ++frame) {
-        StepFrames(1);
+    for (float played = 0; played < 90 && !goal.finished; played += frame) {
+        engine->Tick(frame);
         mostNoise = std::max(mostNoise, noise.currentNoisesCount);
         mostFilled = std::max(mostFilled, goal.FilledMarks());
         loudest = std::max(loudest, noise.noiseCurrent);
@@ -112,7 +114,7 @@ TEST_F(GridHouseTest, TheBotFurnishesTheHouseThroughTheTouchScreen) {
         once(carried && held->category == ItemCategory::Common && previewAhead, "08-green-tint-hologram");
     }
     Screenshot("06-furnished");
-    StepFrames(1);
+    engine->Tick(frame);
 
     EXPECT_TRUE(goal.finished) << "filled " << goal.FilledMarks() << " of " << goal.marks.size();
     EXPECT_EQ(mostNoise, 1) << "taking the door away opens one noisy opening";
@@ -124,6 +126,11 @@ TEST_F(GridHouseTest, TheBotFurnishesTheHouseThroughTheTouchScreen) {
     EXPECT_TRUE(log->Contains("Grid house furnished"));
     EXPECT_TRUE(log->Errors().empty()) << log->Errors().front();
 }
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, GridHouseTest, ::testing::Values(60, 24),
+                         [](const ::testing::TestParamInfo<int>& rate) {
+                             return std::to_string(rate.param) + "fps";
+                         });
 
 // The home screen and the level selector each have a way into the grid house; the back key leads
 // out of it to the first scene.
