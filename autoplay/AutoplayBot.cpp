@@ -17,6 +17,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/input/InputSystem.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
@@ -139,6 +140,17 @@ Vector2 AutoplayBot::ScreenDirection(const Vector2& worldDirection) const {
     Vector3 b = camera->WorldToScreenPoint(at + Vector3(worldDirection.x, 0, worldDirection.y));
     Vector2 d{b.x - a.x, b.y - a.y};
     return glm::length(d) > 1e-4f ? glm::normalize(d) : worldDirection;
+}
+
+float AutoplayBot::CarryClearance() const {
+    float halfSide = 0;
+    for (const Ref<Collider>& collider : item->colliders) {
+        auto* box = dynamic_cast<BoxCollider*>(collider.Get());
+        if (!box) continue;
+        Vector3 size = box->size * glm::abs(box->transform().LossyScale());
+        halfSide = std::max(halfSide, std::max(size.x, size.z) * 0.5f);
+    }
+    return std::max(carryClearance, halfSide + carryMargin);
 }
 
 void AutoplayBot::Press() {
@@ -292,7 +304,7 @@ void AutoplayBot::Update() {
             if (!item || item->state != ItemStateEnum::Hold || !target || target->done) {
                 Lift();
                 current = Phase::Choose;
-            } else if (Steer(Flat(target->position), 0.3f, carryClearance)) {
+            } else if (Steer(Flat(target->position), 0.3f, CarryClearance())) {
                 Lift();
                 current = Phase::Releasing;
                 timer = 0.3f;

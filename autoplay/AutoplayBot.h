@@ -23,9 +23,12 @@ class AutoplayBot : public hh::Behaviour {
 public:
     enum class Phase { WaitStart, Choose, ToItem, Filling, ToTarget, Releasing, Finished };
 
-    // The player is walkable this far from any wall; more while carrying, for the item's width.
+    // The player is walkable this far from any wall; more while carrying, for the item's width:
+    // at least `carryClearance`, and half the carried box's longer side plus `carryMargin`, since
+    // walls stop a carried item.
     float clearance = 0.45f;
     float carryClearance = 0.7f;
+    float carryMargin = 0.15f;
     float cellSize = 0.25f;
 
     Phase phase() const { return current; }
@@ -48,6 +51,7 @@ private:
     void Plan(const hh::Vector2& from, const hh::Vector2& goal, float wallClearance);
     hh::Vector2 JoystickCentre() const;
     hh::Vector2 ScreenDirection(const hh::Vector2& worldDirection) const;
+    float CarryClearance() const;
 
     Phase current = Phase::WaitStart;
     hh::Ref<hh::Transform> player;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/content/EventBinding.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/TypeRegistry.h"
@@ -10,13 +11,17 @@ public:
     hh::Event<> OnGameStarted;
     hh::Event<> OnPlayerWon;
     hh::Event<> OnPlayerLost;
+    // Content's reactions to the end of a round (sounds, the coin effect), raised after the
+    // code listeners of OnPlayerWon and OnPlayerLost.
+    hh::BindableEvent onWon;
+    hh::BindableEvent onLost;
 
     // Raises OnGameStarted.
     void StartRound();
     // The same as StartRound.
     void Initialize();
-    // The first call reports the stage, raises OnPlayerWon or OnPlayerLost and, on a win, stores
-    // the level; later calls do nothing.
+    // The first call stores the level on a win, then reports the stage and raises OnPlayerWon or
+    // OnPlayerLost; later calls do nothing.
     void EndRound(bool win);
     // EndRound(true), for content bindings.
     void End();

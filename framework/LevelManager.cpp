@@ -2,27 +2,30 @@
 
 #include <exception>
 
-#include "analytics/AnalyticsTracker.h"
+#include "framework/LevelLoader.h"
 #include "framework/SaveData.h"
+#include "framework/StageTracker.h"
+#include "framework/Utils.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
-#include "platform/input/Input.h"
 
 void LevelManager::Awake() {
     Singleton::Awake();
+    CheckLevelsCount();
     for (const auto& entry : levels) entry->gameObject().SetActive(false);
     level = SaveData::Instance().GetLevel() + 1;
     if (level > static_cast<int>(levels.size())) level = 1;
     ActiveLevel(level);
     try {
-        AnalyticsTracker::Instance->TrackStartStage(level);
+        StageTracker::Instance->TrackStartStage(level);
     } catch (const std::exception&) {
         // The level stays active when the report cannot be sent.
     }
 }
 
 void LevelManager::Update() {
-    if (hh::Input::GetKeyDown(hh::KeyCode::Backspace)) hh::SceneManager::LoadScene(0);
+    // Escape as well, so the back key leaves every panel, not only the heads-up display.
+    if (Utils::BackKeyDown()) hh::SceneManager::LoadScene(0);
 }
 
 void LevelManager::ActiveLevel(int number) {
@@ -38,6 +41,13 @@ void LevelManager::ActiveLevel(int number) {
 void LevelManager::LoadLevel(int number) {
     SaveData::Instance().SetLevel(number);
     hh::SceneManager::LoadScene(hh::SceneManager::GetActiveScene().buildIndex);
+}
+
+void LevelManager::CheckLevelsCount() const {
+    const LevelLoader* loader = LevelLoader::Instance.Get();
+    if (!loader || !loader->loadInOneScene || loader->levelsCount == static_cast<int>(levels.size())) return;
+    hh::Debug::LogError("LevelLoader.levelsCount is {} but the game scene lists {} levels",
+                        loader->levelsCount, levels.size());
 }
 
 void LevelManager::Describe(hh::TypeBuilder<LevelManager>& type) {

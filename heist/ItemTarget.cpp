@@ -2,7 +2,6 @@
 
 #include "heist/Indicator3DArrow.h"
 #include "heist/Item.h"
-#include "heist/ItemManager.h"
 #include "heist/Line.h"
 #include "platform/content/Instantiate.h"
 #include "platform/core/GameObject.h"
@@ -29,7 +28,9 @@ hh::Color FirstColor(hh::MeshRenderer& renderer) {
 
 void ItemTarget::Describe(hh::TypeBuilder<ItemTarget>& type) {
     // "type" names the component in content, so the furniture type is read as "itemType".
-    type.Field("itemType", &ItemTarget::type).Field("lineTemplate", &ItemTarget::lineTemplate);
+    type.Field("itemType", &ItemTarget::type)
+        .Field("lineTemplate", &ItemTarget::lineTemplate)
+        .Field("onDone", &ItemTarget::onDone);
 }
 
 void ItemTarget::Start() {
@@ -103,7 +104,7 @@ void ItemTarget::Done() {
     if (done) return;
     done = true;
     hh::Tweens::Kill(transform());
-    ItemManager::Instance().TargetDone(this);
+    onDone.Invoke();
     gameObject().SetActive(false);
 }
 

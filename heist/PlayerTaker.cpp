@@ -11,8 +11,6 @@
 #include "platform/rig/LimbIK.h"
 #include "platform/rig/Puppet.h"
 #include "platform/tween/Tweens.h"
-#include "player/Player.h"
-#include "player/PlayerData.h"
 
 namespace {
 
@@ -31,7 +29,12 @@ void PlayerTaker::Describe(hh::TypeBuilder<PlayerTaker>& type) {
     type.Base<Taker>()
         .Field("clickOnRelease", &PlayerTaker::clickOnRelease)
         .Field("pickupDuration", &PlayerTaker::pickupDuration)
-        .Field("pickupTimerDisc", &PlayerTaker::pickupTimerDisc);
+        .Field("pickupTimerDisc", &PlayerTaker::pickupTimerDisc)
+        .Field("pickupTrigger", &PlayerTaker::pickupTrigger)
+        .Field("onPickupTimerStart", &PlayerTaker::onPickupTimerStart)
+        .Field("onPickupTimerStop", &PlayerTaker::onPickupTimerStop)
+        .Field("onPickup", &PlayerTaker::onPickup)
+        .Field("onRelease", &PlayerTaker::onRelease);
 }
 
 void PlayerTaker::Start() {
@@ -46,12 +49,15 @@ void PlayerTaker::OnDrawGizmos() {
 
 void PlayerTaker::Update() {
     int button = clickOnRelease ? 1 : 0;
-    if (hh::Input::GetMouseButtonUp(button) && pickedUp && item) item->Release();
+    if (!hh::Input::GetMouseButtonUp(button) || !pickedUp || !item) return;
+    onRelease.Invoke();
+    item->Release();
 }
 
 void PlayerTaker::StartPickupTimer(Item& target) {
     target.data->state = ItemStateEnum::PickingUp;
     stopPickupTimerTween.Kill();
+    onPickupTimerStart.Invoke();
     hh::Ref<PlayerTaker> self = this;
     hh::Ref<Item> pending = &target;
     startPickupTimerTween =
@@ -73,6 +79,7 @@ void PlayerTaker::StopPickupTimer() {
         item->data->state = ItemStateEnum::None;
         SetItem(nullptr);
     }
+    if (startPickupTimerTween.IsActive()) onPickupTimerStop.Invoke();
     startPickupTimerTween.Kill();
     float from = pickupTimerDisc ? pickupTimerDisc->angRadiansEnd : 0;
     hh::Ref<PlayerTaker> self = this;
@@ -91,7 +98,8 @@ void PlayerTaker::Pickup(hh::Transform* left, hh::Transform* right, Item& target
     SetPins(1);
     if (puppet) puppet->mode = hh::PuppetMode::Kinematic;
     pickedUp = true;
-    Player::Instance().data->pickupTrigger->SetEnabled(false);
+    onPickup.Invoke();
+    pickupTrigger->SetEnabled(false);
 }
 
 void PlayerTaker::Release() {
@@ -99,7 +107,7 @@ void PlayerTaker::Release() {
     SetSolver(rightHandIK, nullptr, false);
     if (puppet) puppet->mappingWeight = freeMappingWeight;
     SetPins(0);
-    PlayerPickupTrigger& trigger = *Player::Instance().data->pickupTrigger;
+    PlayerPickupTrigger& trigger = *pickupTrigger;
     trigger.Reset();
     trigger.SetEnabled(true);
     StartCoroutine(EnableCollisionByDistance(this, item));

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "heist/Taker.h"
+#include "platform/content/EventBinding.h"
 #include "platform/tween/Tween.h"
 
 namespace hh {
 class DiscShape;
 }
+class PlayerPickupTrigger;
 
 // The player's carrier: a ring fills around the character next to an item, then the item jumps
 // into its arms; lifting the finger lets it go.
@@ -17,8 +19,16 @@ public:
     bool clickOnRelease = false;
     float pickupDuration = 1;
     hh::Ref<hh::DiscShape> pickupTimerDisc;
+    // The trigger that finds items for this carrier: off while an item is held.
+    hh::Ref<PlayerPickupTrigger> pickupTrigger;
     hh::Tween startPickupTimerTween;
     hh::Tween stopPickupTimerTween;
+    // Moments content reacts to (sounds): the ring starts filling, a filling ring is cut off, the
+    // item is in the arms, the release button lets it go.
+    hh::BindableEvent onPickupTimerStart;
+    hh::BindableEvent onPickupTimerStop;
+    hh::BindableEvent onPickup;
+    hh::BindableEvent onRelease;
 
     static void Describe(hh::TypeBuilder<PlayerTaker>& type);
 

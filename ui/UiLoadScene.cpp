@@ -2,18 +2,9 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
-#include "platform/input/Input.h"
 
 void UiLoadScene::Describe(hh::TypeBuilder<UiLoadScene>& type) {
-    type.Field("sceneName", &UiLoadScene::sceneName)
-        .Field("onBackKey", &UiLoadScene::onBackKey)
-        .Method("BtnLoad", &UiLoadScene::BtnLoad);
-}
-
-void UiLoadScene::Update() {
-    if (onBackKey &&
-        (hh::Input::GetKeyDown(hh::KeyCode::Escape) || hh::Input::GetKeyDown(hh::KeyCode::Backspace)))
-        BtnLoad();
+    type.Field("sceneName", &UiLoadScene::sceneName).Method("BtnLoad", &UiLoadScene::BtnLoad);
 }
 
 void UiLoadScene::BtnLoad() {

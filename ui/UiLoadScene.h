@@ -9,12 +9,8 @@
 class UiLoadScene : public hh::Behaviour {
 public:
     std::string sceneName;
-    // Backspace or Escape loads it too (the desktop's back key).
-    bool onBackKey = false;
 
     static void Describe(hh::TypeBuilder<UiLoadScene>& type);
-
-    void Update() override;
 
     void BtnLoad();
 };

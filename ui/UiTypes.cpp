@@ -1,7 +1,10 @@
 #include "ui/UiTypes.h"
 
 #include "platform/core/TypeRegistry.h"
+#include "ui/UIService.h"
+#include "ui/UiBack.h"
 #include "ui/UiCollectableVfx.h"
+#include "ui/UiHint.h"
 #include "ui/UiHome.h"
 #include "ui/UiLoadScene.h"
 #include "ui/UiLoading.h"
@@ -15,6 +18,7 @@
 #include "ui/UiTapToStart.h"
 
 void RegisterUiTypes(hh::TypeRegistry& registry) {
+    registry.Add<UIService>("UIService");
     registry.Add<UiManager>("UiManager");
     registry.Add<UiPanel_Start>("UiPanel_Start");
     registry.Add<UiPanel_Hud>("UiPanel_Hud");
@@ -27,4 +31,6 @@ void RegisterUiTypes(hh::TypeRegistry& registry) {
     registry.Add<UiSettingToggle>("UiSettingToggle");
     registry.Add<UiHome>("UiHome");
     registry.Add<UiLoadScene>("UiLoadScene");
+    registry.Add<UiBack>("UiBack");
+    registry.Add<UiHint>("UiHint");
 }

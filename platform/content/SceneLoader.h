@@ -30,6 +30,10 @@ public:
 
     int ErrorCount() const { return errors; }
 
+    // Reads a "transform" value ({"position", "euler", "scale"}) into `transform`, as scenes hold it.
+    static void ReadTransform(const Json& value, Transform& transform, FieldReader& reader,
+                              const std::string& path);
+
     void Error(const std::string& path, std::string_view message) override;
     std::shared_ptr<const Asset> LoadAsset(std::type_index type, const std::string& contentPath,
                                            const std::string& path) override;
@@ -55,17 +59,22 @@ private:
                                     int depth);
     GameObject* BuildPrefabRoot(const Prefab& prefab, Transform* parent, int depth, Scope** inner);
     void ApplyProperties(const Json& object, GameObject& target, const std::string& path, bool instance);
-    void ApplyTransform(const Json& value, Transform& transform, const std::string& path);
     void BuildContents(const Json& object, GameObject& target, const std::string& path, int depth);
     void BuildComponent(const Json& component, GameObject& target, const std::string& path);
     void ReadComponentFields(const TypeInfo& type, Component& component, const Json& fields,
                              const std::string& path);
     void ApplyOverrides(const Json& overrides, Scope& inner, GameObject& root, const std::string& path);
     Component* FindComponent(GameObject& object, const TypeInfo& type) const;
+    // Follows "#id" and then "#innerId" steps into placed prefab instances; the object reached, with
+    // `rest` set to what follows it (a type name or empty), or null with `error` set.
+    GameObject* Walk(const Scope& scope, std::string_view text, std::string_view& rest,
+                     std::string& error) const;
     void ResolveOne(const Pending& reference);
     void ReportIn(const Scope& scope, const std::string& path, std::string_view message);
 
     std::deque<Scope> scopes;
+    // The ids inside each placed prefab instance, by the instance's root.
+    std::unordered_map<const GameObject*, const Scope*> instanceScopes;
     Scope* current = nullptr;
     std::vector<Pending> pending;
     std::vector<std::string> prefabStack;

@@ -5,6 +5,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/Component.h"
+#include "platform/core/FrameProfile.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -45,6 +46,8 @@ std::unique_ptr<Scene> Engine::MakeScene(std::string name, int buildIndex) {
 }
 
 void Engine::Tick(float realDeltaTime) {
+    FrameProfile::BeginFrame();
+    FrameProfile::Scope profile(FramePhase::Update);
     ++Time::frameCount;
     Time::unscaledDeltaTime = realDeltaTime;
     Time::unscaledTime += realDeltaTime;
@@ -87,7 +90,13 @@ void Engine::RunFixedSteps() {
     fixedAccumulator += Time::deltaTime;
     float frameDelta = Time::deltaTime;
     const double fixed = Time::fixedDeltaTime;
-    while (fixed > 0 && fixedAccumulator >= fixed - 1e-7) {
+    for (int step = 0; fixed > 0 && fixedAccumulator >= fixed - 1e-7; ++step) {
+        // A frame that falls this far behind drops the rest of its backlog; the game slows down
+        // instead of freezing.
+        if (step == maxFixedStepsPerFrame) {
+            fixedAccumulator = 0;
+            break;
+        }
         fixedAccumulator -= fixed;
         Time::inFixedTimeStep = true;
         Time::deltaTime = Time::fixedDeltaTime;

@@ -8,6 +8,7 @@
 #include "framework/LevelManager.h"
 #include "framework/PrefKeys.h"
 #include "heist/ItemData.h"
+#include "heist/ItemTarget.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -32,34 +33,39 @@ protected:
         LoadScene(gameScene);
         StepFrames(2);
     }
+    // The active level has a player, items and targets; a failure names what is missing.
+    static bool Winnable() {
+        const bool player = GameObject::Find("Player") != nullptr;
+        const bool items = !FindObjectsOfType<ItemData>().empty();
+        const bool targets = !FindObjectsOfType<ItemTarget>().empty();
+        EXPECT_TRUE(player) << "the level has no player";
+        EXPECT_TRUE(items) << "the level has no items to carry";
+        EXPECT_TRUE(targets) << "the level has no targets";
+        return player && items && targets;
+    }
 };
 
-// The bot, added on load as `--autoplay` does, wins every level of the shipped game scene that has
-// items to carry.
+// The bot, added on load as `--autoplay` does, wins every level of the shipped game scene; a level
+// without a player, items or targets fails.
 TEST_F(AutoplayTest, TheBotWinsEveryHeistLevel) {
     LoadLevel(1);
     const std::vector<LevelManager*> managers = FindObjectsOfType<LevelManager>();
     ASSERT_EQ(managers.size(), 1u);
     const int levels = static_cast<int>(managers[0]->levels.size());
     ASSERT_GE(levels, 1);
-    int played = 0;
     for (int level = 1; level <= levels; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
         log->Clear();
         LoadLevel(level);
-        if (FindObjectsOfType<ItemData>().empty()) {
-            std::cout << "[ SKIPPED  ] level " << level << " has no items to carry\n";
-            continue;
-        }
+        // A level that cannot be won is a dead end for the player, not a level to pass over.
+        if (!Winnable()) continue;
         ASSERT_EQ(FindObjectsOfType<AutoplayBot>().size(), 1u) << "no bot joined the game scene";
-        ++played;
         for (int frame = 0; frame < 60 * 120 && !GameplayManager::Instance().gameIsOver; ++frame)
             StepFrames(1);
         EXPECT_TRUE(log->Contains("End Game [win:True]")) << "the bot did not win";
         for (ItemData* item : FindObjectsOfType<ItemData>()) EXPECT_EQ(item->state, ItemStateEnum::Done);
         EXPECT_TRUE(log->Errors().empty()) << log->Errors().front();
     }
-    if (played == 0) GTEST_SKIP() << "no level of the game scene has items";
 }
 
 }  // namespace

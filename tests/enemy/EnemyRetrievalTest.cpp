@@ -9,6 +9,7 @@
 #include "enemy/EnemyTaker.h"
 #include "heist/Item.h"
 #include "heist/ItemData.h"
+#include "heist/PlayerPickupTrigger.h"
 #include "heist/PlayerTaker.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
@@ -16,6 +17,7 @@
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshObstacle.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "tests/support/EnemyWorld.h"
 
 namespace {
@@ -105,6 +107,25 @@ TEST_F(EnemyRetrievalTest, TakesTheItemOutOfThePlayersHands) {
     EXPECT_EQ(bed->data->taker.Get(), data->taker.Get());
 }
 
+// Taken out of the player's hands and put back onto the spot where the player stands, inside the
+// bed: the ring starts again and the player holds it once more.
+TEST_F(EnemyRetrievalTest, APlayerStandingInsideThePutBackItemPicksItUpAgain) {
+    constexpr int pickupLayer = 16;
+    PlayerTaker& carrier = MakePlayer({0, 0, 4});
+    // As the project's layers have it: the player's pickup trigger meets items only.
+    carrier.GetComponentInChildren<PlayerPickupTrigger>()->gameObject().layer = pickupLayer;
+    for (int other = 0; other < LayerMask::LayerCount; ++other)
+        Physics::IgnoreLayerCollision(pickupLayer, other, other != bed->gameObject().layer);
+    StepFrames(1);
+    bed->Pickup(carrier);
+    ASSERT_TRUE(StepUntil([&] { return data->taker->pickedUp; }, 6));
+    carrier.transform().SetPosition(bed->data->startPosition * Vector3(1, 0, 1));
+    ASSERT_TRUE(StepUntil([&] { return !data->taker->pickedUp; }, 8)) << "put back";
+    EXPECT_TRUE(StepUntil([&] { return bed->data->state == ItemStateEnum::PickingUp; }, 2))
+        << "the ring starts again";
+    EXPECT_TRUE(StepUntil([&] { return carrier.pickedUp && carrier.GetItem() == bed; }, 3));
+}
+
 TEST_F(EnemyRetrievalTest, GivesUpWhenTheItemIsDeliveredFirst) {
     bed->data->model->SetPosition({0, 0.5f, 9});
     ASSERT_TRUE(StepUntil([&] { return data->attackingToItem; }, 0.2f));
@@ -120,6 +141,15 @@ TEST_F(EnemyRetrievalTest, GivesUpWhenTheItemIsDeliveredFirst) {
     EXPECT_GE(data->agent->speed, 3);
     EXPECT_LE(data->agent->speed, 4);
     EXPECT_FALSE(data->home->gameObject().ActiveSelf()) << "the home stays off until a put-back";
+}
+
+TEST_F(EnemyRetrievalTest, ATakerDestroyedMidChaseEndsTheChaseWithOneErrorLine) {
+    bed->data->model->SetPosition({0, 0.5f, 9});
+    ASSERT_TRUE(StepUntil([&] { return data->attackingToItem; }, 0.2f));
+    Destroy(data->taker.Get());
+    StepSeconds(0.5f);  // the chase wakes at its next check and finds no taker
+    EXPECT_EQ(log->Count("Routine of EnemySight on 'Enemy': missing reference to EnemyTaker"), 1u);
+    EXPECT_TRUE(data->attackingToItem) << "the routine stopped where it failed";
 }
 
 TEST_F(EnemyRetrievalTest, LiveTriggerIgnoresOtherItemsDuringAChase) {

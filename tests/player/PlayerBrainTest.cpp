@@ -125,18 +125,25 @@ TEST_F(PlayerBrainTest, AThrowOntoATakenPointIsRefusedEvenInTheFrameItWasTaken) 
     EXPECT_EQ(brain->currentPhase, PlayerPhase::EmptyHands);
 }
 
+// The log counts a line said again within a second; the count shows one line a frame, not one for
+// the check and one for each throw.
 TEST_F(PlayerBrainTest, OffTheGridAThrowDoesNothingAndSaysSoOnceAFrame) {
     ItemBase& crate = Held("Crate");
     Hold(crate);
     GameObject::Find("Player")->transform().SetPosition({20, 0, 20});
     StepFrames(2);
     log->Clear();
-    StepFrames(1);
-    brain->ThrowItem();
-    brain->ThrowItem();
-    EXPECT_EQ(log->Count("Player is not on grid"), 1u) << "the check and two throws in one frame";
-    StepFrames(3);
-    EXPECT_EQ(log->Count("Player is not on grid"), 4u);
+    std::string repeated;
+    for (int frame = 0; frame < 90 && repeated.empty(); ++frame) {
+        StepFrames(1);
+        brain->ThrowItem();
+        brain->ThrowItem();
+        for (const auto& line : log->Lines()) {
+            if (line.text.find("Player is not on grid ... repeated") != std::string::npos)
+                repeated = line.text;
+        }
+    }
+    EXPECT_EQ(repeated, "Player is not on grid ... repeated 60 times") << "a second of frames";
     EXPECT_EQ(brain->currentPhase, PlayerPhase::Holding);
     EXPECT_TRUE(crate.onHold());
     EXPECT_FALSE(TheCell().centerGridPoint->occupied());

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "framework/SaveData.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Text.h"
+#include "tests/support/GameScenes.h"
 #include "tests/support/ShippedGame.h"
 
 namespace {
@@ -20,8 +22,8 @@ using namespace hh;
 // The shipped selector scene behind a first scene whose loader is set up by each test.
 class LevelSelectorTest : public test::ShippedGame {
 protected:
-    // Build list: a first scene that opens the selector, the shipped selector, then the shipped
-    // game scene (one-scene mode) or `levelScenes` bare level scenes.
+    // Build list: a first scene that opens the selector, the shipped selector, then a game scene
+    // of `levelsCount` bare levels (one-scene mode) or `levelScenes` bare level scenes.
     void UseBuild(bool loadInOneScene, int levelsCount, int levelScenes = 0) {
         // A loader of an earlier case survives scene loads: it goes, so the new one serves.
         if (GameObject* earlier = GameObject::Find("BrovintelPersistentRoot")) {
@@ -38,7 +40,11 @@ protected:
             loader->levelsCount = levelsCount;
         }));
         list.push_back(std::make_shared<JsonScene>("scenes/LevelSelector.json"));
-        if (loadInOneScene) list.push_back(std::make_shared<JsonScene>("scenes/Game.json"));
+        if (loadInOneScene) {
+            list.push_back(std::make_shared<CodeScene>("Game", [levelsCount] {
+                JsonScene::Build("scenes/Game.json", nlohmann::json::parse(test::GameSceneJson(levelsCount)));
+            }));
+        }
         for (int i = 0; i < levelScenes; ++i) {
             list.push_back(std::make_shared<CodeScene>(fmt::format("House{}", i + 1), [] {}));
         }
@@ -62,12 +68,12 @@ protected:
 };
 
 TEST_F(LevelSelectorTest, OneSceneModeListsTheLevelsAndAButtonPlaysItsLevel) {
-    UseBuild(true, 2);
-    EXPECT_EQ(Buttons(), (std::vector<std::string>{"Level 1", "Level 2"}));
-    Press("Level 2");
-    EXPECT_EQ(SaveData::Instance().GetLevel(), 1);
+    UseBuild(true, 3);
+    EXPECT_EQ(Buttons(), (std::vector<std::string>{"Level 1", "Level 2", "Level 3"}));
+    Press("Level 3");
+    EXPECT_EQ(SaveData::Instance().GetLevel(), 2);
     EXPECT_EQ(engine->ActiveScene().name, "Game");
-    EXPECT_EQ(LevelManager::Instance().level, 2);
+    EXPECT_EQ(LevelManager::Instance().level, 3);
     EXPECT_TRUE(log->Errors().empty()) << log->Errors().front();
 }
 
@@ -78,6 +84,25 @@ TEST_F(LevelSelectorTest, MultiSceneModeListsTheLevelScenesAndAButtonLoadsItsSce
     EXPECT_EQ(SaveData::Instance().GetLevel(), 2);
     EXPECT_EQ(engine->ActiveScene().buildIndex, 2);
     EXPECT_EQ(engine->ActiveScene().name, "House1");
+}
+
+// The selector's back button, Escape and Backspace each return to the first scene.
+TEST_F(LevelSelectorTest, TheBackButtonAndBothBackKeysReturnToTheFirstScene) {
+    const std::vector<std::function<void()>> ways = {
+        [this] { Press("BackButton"); },
+        [this] { Script().Key(KeyCode::Escape, 0, 0.05f); },
+        [this] { Script().Key(KeyCode::Backspace, 0, 0.05f); },
+    };
+    for (size_t way = 0; way < ways.size(); ++way) {
+        SCOPED_TRACE(way);
+        UseBuild(true, 1);
+        ways[way]();
+        StepFrames(3);
+        EXPECT_EQ(engine->ActiveScene().buildIndex, 0);
+    }
+    // The first scene of this build has no flow service for the level-loaded announcement.
+    for (const std::string& error : log->Errors())
+        EXPECT_NE(error.find("GameFlowService"), std::string::npos) << error;
 }
 
 TEST_F(LevelSelectorTest, NothingToListIsOneErrorAndNoButtons) {

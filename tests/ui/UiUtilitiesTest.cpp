@@ -2,12 +2,12 @@
 
 #include "framework/GameEvents.h"
 #include "framework/GameFlowService.h"
-#include "framework/UIService.h"
 #include "platform/core/Transform.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "tests/support/ShippedGame.h"
+#include "ui/UIService.h"
 #include "ui/UiEffects.h"
 #include "ui/UiLoading.h"
 #include "ui/UiManager.h"
@@ -60,7 +60,7 @@ TEST_F(UiUtilitiesTest, TheTapToStartAreaStartsTheRoundOnceAndStaysBehindTheHud)
     RectTransform& rect = RectTransform::Of(*area);
     rect.SetAnchors({0, 0}, {1, 1});
     rect.SetSizeDelta({0, 0});
-    area->AddComponent<Image>()->color = Color(1, 1, 1, 0);
+    area->AddComponent<Image>()->color = Color{1, 1, 1, 0};
     area->AddComponent<UiTapToStart>()->hud = &panels.hudPanel->transform();
     int started = 0;
     GameFlowService::Instance->gameEvents->OnGameStarted.AddListener([&] { ++started; });

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/audio/AudioClip.h"
@@ -66,6 +72,73 @@ TEST(AudioClipTest, DecodesWavAndReportsUnreadableInputOnOneLine) {
     EXPECT_FALSE(AudioClip::Load("/nonexistent/sound.wav"));
     EXPECT_EQ(log.Count("file not found"), 1u);
     EXPECT_FALSE(AudioClip::Create("surround", std::vector<int16_t>(12), 6, 44100));
+}
+
+std::string ReadBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+const std::filesystem::path fuzzInputs = std::filesystem::path(HH_SOURCE_DIR) / "fuzz";
+
+TEST(AudioClipTest, DecodesOggVorbisInItsLayout) {
+    struct Case {
+        const char* file;
+        int channels;
+        int frequency;
+        int frames;
+    };
+    LogCapture log;
+    for (const Case& c : {Case{"tone-mono.ogg", 1, 22050, 4410}, Case{"tone-stereo.ogg", 2, 44100, 2205}}) {
+        auto clip = AudioClip::Decode(c.file, ReadBytes(fuzzInputs / "corpus/AudioDecodeFuzz" / c.file));
+        ASSERT_TRUE(clip) << c.file;
+        EXPECT_EQ(clip->channels, c.channels) << c.file;
+        EXPECT_EQ(clip->frequency, c.frequency) << c.file;
+        EXPECT_EQ(clip->SampleFrames(), c.frames) << c.file;
+        EXPECT_GT(*std::max_element(clip->samples.begin(), clip->samples.end()), 8000) << c.file;
+    }
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+// Crafted files that crashed the earlier Ogg decoder (a read through a wild pointer, a free of an
+// address it never allocated) are one error line and no clip.
+TEST(AudioClipTest, CraftedOggFilesAreOneLineAndSilence) {
+    LogCapture log;
+    for (const char* file : {"codebook-segv.ogg", "invalid-free.ogg"}) {
+        log.Clear();
+        EXPECT_FALSE(AudioClip::Decode(file, ReadBytes(fuzzInputs / "regressions/AudioDecodeFuzz" / file)))
+            << file;
+        ASSERT_EQ(log.Errors().size(), 1u) << file;
+        EXPECT_NE(log.Errors()[0].find(file), std::string::npos) << log.Errors()[0];
+    }
+}
+
+// The size of this process's address space, from /proc.
+rlim_t AddressSpace() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmSize:")) return std::stoull(line.substr(7)) * 1024;
+    }
+    return 0;
+}
+
+// A cut-off WAV whose sample chunk claims 4 GB holds what is there, and no more is reserved for
+// it: decoded in a child process that may grow by only 256 MB, as on a phone.
+TEST(AudioClipTest, AWavChunkClaimingMoreThanTheFileHoldsDecodesWhatIsThere) {
+    const std::string bytes = ReadBytes(fuzzInputs / "regressions/AudioDecodeFuzz/huge-data-chunk.wav");
+    const size_t held = bytes.size() - 44;  // after the header, one 8-bit sample a byte
+    pid_t child = fork();
+    if (child == 0) {
+        const rlim_t limit = AddressSpace() + (rlim_t{256} << 20);
+        const rlimit allowance{limit, limit};
+        setrlimit(RLIMIT_AS, &allowance);
+        Debug::SetConsoleEnabled(false);
+        auto clip = AudioClip::Decode("huge-data-chunk.wav", bytes);
+        _exit(clip && clip->samples.size() == held && clip->frequency == 8000 ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
 
 TEST(AudioClipTest, SynthesisedToneHasItsLengthPitchAndPeak) {

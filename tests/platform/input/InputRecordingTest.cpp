@@ -68,12 +68,25 @@ TEST_F(InputRecordingTest, AnUnreadableRecordingIsReportedAndGivesNothing) {
                           Case{"{\"events\": [{\"t\": 0, \"type\": \"KeyDown\", "
                                "\"key\": \"Space\"}, {\"t\": 1, \"type\": \"Jump\"}]}",
                                "events[1]"},
-                          Case{"{\"events\": [{\"type\": \"KeyDown\"}]}", "events[0]"}}) {
+                          Case{"{\"events\": [{\"type\": \"KeyDown\"}]}", "events[0]"},
+                          // Numbers past their field's range (1e300 converted to int is undefined).
+                          Case{R"({"events": [{"t": 0, "type": "MouseDown", "button": 1e300}]})",
+                               "events[0]: button: expected a number from 0 to 4"},
+                          Case{R"({"events": [{"t": 0, "type": "FingerDown", "finger": -1e300}]})",
+                               "events[0]: finger: expected a number from"},
+                          Case{R"({"events": [{"t": 0, "type": "MouseDown", "button": 1.5}]})",
+                               "events[0]: button: expected a whole number"},
+                          Case{R"({"events": [{"t": 0, "type": "MouseMove", "x": 1e300}]})",
+                               "events[0]: x: expected a number from"},
+                          Case{R"({"events": [{"t": -1, "type": "KeyDown"}]})", "events[0]: t: expected"},
+                          Case{R"({"events": [{"t": 0, "type": "KeyDown", "key": 7}]})",
+                               "events[0]: key: expected a key name"}}) {
         std::string path = (dataDir / "bad.json").string();
         std::ofstream(path) << c.text;
         log->Clear();
         EXPECT_FALSE(InputRecording::Load(path)) << c.text;
-        EXPECT_TRUE(log->Contains(c.error)) << c.text;
+        EXPECT_TRUE(log->Contains(c.error)) << c.text << ": " << testing::PrintToString(log->Errors());
+        EXPECT_EQ(log->Errors().size(), 1u) << c.text;
     }
 }
 
