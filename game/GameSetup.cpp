@@ -3,6 +3,7 @@
 #include <string>
 
 #include "autoplay/AutoplayBot.h"
+#include "autoplay/GridBot.h"
 #include "framework/PrefKeys.h"
 #include "platform/content/Content.h"
 #include "platform/content/ProjectSettings.h"
@@ -51,6 +52,9 @@ bool ConfigureGame(hh::Engine& engine, const hh::HostOptions& options) {
         }
         hh::PlayerPrefs::SetInt(PrefKeys::LEVEL, options.level - 1);
     }
-    if (options.autoplay) AutoplayBot::AttachOnLoad(engine);
+    if (options.autoplay) {
+        AutoplayBot::AttachOnLoad(engine);
+        GridBot::AttachOnLoad(engine);
+    }
     return true;
 }

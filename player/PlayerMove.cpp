@@ -52,7 +52,8 @@ void PlayerMove::FixedUpdate() {
     moveForce = data.moveDirection * data.speedMultiplier * hh::Time::deltaTime;
     rb.SetVelocity({moveForce.x, rb.Velocity().y, moveForce.z});
     data.walkSpeed = glm::length(rb.Velocity());
-    data.playerAnimation->Walk(data.walkSpeed * animationSpeedScale);
+    // The grid-mode character runs on its own animation wrapper and has no PlayerAnimation.
+    if (data.playerAnimation) data.playerAnimation->Walk(data.walkSpeed * animationSpeedScale);
 }
 
 void PlayerMove::HoldHeight(PlayerData& data) {
