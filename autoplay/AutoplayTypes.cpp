@@ -1,8 +1,10 @@
 #include "autoplay/AutoplayTypes.h"
 
 #include "autoplay/AutoplayBot.h"
+#include "autoplay/AutoplayRun.h"
 #include "platform/core/TypeRegistry.h"
 
 void RegisterAutoplayTypes(hh::TypeRegistry& registry) {
     registry.Add<AutoplayBot>("AutoplayBot");
+    registry.Add<AutoplayRun>("AutoplayRun");
 }

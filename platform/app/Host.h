@@ -1,22 +1,30 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/app/HostOptions.h"
 #include "platform/core/Scene.h"
+#include "platform/input/InputRecording.h"
 
 namespace hh {
 
 class Engine;
 class GraphicsContext;
+class InputSystem;
 
 // What the game hands the host: its types, its scenes and any set-up of the running engine.
 struct GameDefinition {
     std::function<void()> registerTypes;
     std::function<std::vector<std::shared_ptr<SceneSource>>()> buildList;
     std::function<void(Engine&, const HostOptions&)> configure;
+    // Integer preferences a recorded run starts from, and so its replay.
+    std::vector<std::string> progressKeys;
+    // After the last frame, before the engine goes.
+    std::function<void(Engine&)> finish;
 };
 
 // The program around the engine: command line, data folder, preference store, the frame loop.
@@ -25,6 +33,11 @@ public:
     int Run(int argc, char** argv, const GameDefinition& game);
 
 private:
+    // The recording to replay with its seed, or nothing after one line saying why it cannot run.
+    bool LoadReplay();
+    // Starts the replay's input and progress, or the recording.
+    void StartInput(InputSystem& input, const GameDefinition& game);
+    void SaveRecording(InputSystem& input);
     bool PrepareDataFolder();
     // The window, or an offscreen surface when headless or when no window opens; null without GL.
     std::unique_ptr<GraphicsContext> OpenGraphics();
@@ -36,6 +49,8 @@ private:
     bool PumpEvents();
 
     HostOptions options;
+    std::optional<InputRecording> replay;
+    std::map<std::string, int> startPrefs;
 };
 
 }  // namespace hh

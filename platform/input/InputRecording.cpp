@@ -43,7 +43,7 @@ bool InputRecording::Save(const std::string& path) const {
     nlohmann::json events = nlohmann::json::array();
     for (const Entry& entry : entries) {
         const InputEvent& e = entry.event;
-        events.push_back({{"t", entry.time},
+        events.push_back({{"frame", entry.frame},
                           {"type", TypeName(e.type)},
                           {"key", std::string(KeyName(e.key))},
                           {"button", e.button},
@@ -53,7 +53,10 @@ bool InputRecording::Save(const std::string& path) const {
                           {"wheel", e.wheel}});
     }
     std::ofstream file(path, std::ios::trunc);
-    file << nlohmann::json{{"events", events}}.dump(1) << '\n';
+    nlohmann::json root{{"seed", seed},           {"frames", frames},
+                        {"frameTime", frameTime}, {"contentVersion", contentVersion},
+                        {"prefs", prefs},         {"events", events}};
+    file << root.dump(1) << '\n';
     if (!file) {
         Debug::LogError("Input recording {} could not be written", path);
         return false;
@@ -73,12 +76,23 @@ std::optional<InputRecording> InputRecording::Load(const std::string& path) {
         return std::nullopt;
     }
     InputRecording recording;
+    try {
+        recording.seed = root.value("seed", 0ull);
+        recording.frames = root.value("frames", 0ll);
+        recording.frameTime = root.value("frameTime", 0.0f);
+        recording.contentVersion = root.value("contentVersion", std::string());
+        recording.prefs = root.value("prefs", std::map<std::string, int>());
+    } catch (const std::exception& error) {
+        Debug::LogError("Input recording {}: the header: {}", path, error.what());
+        return std::nullopt;
+    }
     const auto& events = root["events"];
     for (size_t i = 0; i < events.size(); ++i) {
         const auto& item = events[i];
         try {
             Entry entry;
-            entry.time = item.at("t").get<double>();
+            entry.frame = item.at("frame").get<long long>();
+            if (entry.frame < 0) throw std::invalid_argument("a negative frame");
             auto type = TypeFromName(item.at("type").get<std::string>());
             auto key = KeyFromName(item.value("key", std::string("None")));
             if (!type || !key) throw std::invalid_argument("unknown type or key");

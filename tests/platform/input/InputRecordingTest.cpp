@@ -65,8 +65,8 @@ TEST_F(InputRecordingTest, AnUnreadableRecordingIsReportedAndGivesNothing) {
         const char* error;
     };
     for (const Case& c : {Case{"[1, 2]", "expected an object"},
-                          Case{"{\"events\": [{\"t\": 0, \"type\": \"KeyDown\", "
-                               "\"key\": \"Space\"}, {\"t\": 1, \"type\": \"Jump\"}]}",
+                          Case{"{\"events\": [{\"frame\": 0, \"type\": \"KeyDown\", "
+                               "\"key\": \"Space\"}, {\"frame\": 1, \"type\": \"Jump\"}]}",
                                "events[1]"},
                           Case{"{\"events\": [{\"type\": \"KeyDown\"}]}", "events[0]"}}) {
         std::string path = (dataDir / "bad.json").string();
