@@ -35,6 +35,8 @@ namespace {
 
 // A planned corner counts as reached this close.
 constexpr float cornerReach = 0.35f;
+// The second approach to an item aims this close.
+constexpr float closestReach = 0.3f;
 
 Vector2 Flat(const Vector3& v) {
     return {v.x, v.z};
@@ -248,10 +250,27 @@ void AutoplayBot::FillRing() {
         path.clear();
     } else if (!item || Claimed(*item)) {
         current = Phase::Choose;
-    } else if (timer <= 0) {
+    } else if (timer <= 0 && itemReach > closestReach) {
         // No ring: push on toward the item and try again.
         current = Phase::ToItem;
-        itemReach = std::max(0.0f, itemReach - 0.3f);
+        itemReach = closestReach;
+        stuckTimer = 0;
+        path.clear();
+    } else if (timer <= 0) {
+        // Still none as close as it gets (standing inside a put-back item, say): a new approach.
+        Vector2 away = Flat(player->Position()) - Flat(item->model->Position());
+        away = glm::length(away) > 1e-3f ? glm::normalize(away) : Vector2(1, 0);
+        backOffTo = Flat(item->model->Position()) + away * 3.0f;
+        current = Phase::BackingOff;
+        timer = 3;
+        path.clear();
+    }
+}
+
+void AutoplayBot::BackOff() {
+    if (Steer(backOffTo, 0.4f, clearance) || timer <= 0) {
+        current = Phase::ToItem;
+        itemReach = 0.6f;
         stuckTimer = 0;
         path.clear();
     }
@@ -331,6 +350,9 @@ void AutoplayBot::Play() {
             break;
         case Phase::Filling:
             FillRing();
+            break;
+        case Phase::BackingOff:
+            BackOff();
             break;
         case Phase::ToTarget:
             CarryItem();

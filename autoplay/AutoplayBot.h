@@ -25,7 +25,7 @@ class PlayerTaker;
 // it presses the win panel's continue button, or the lose panel's try-again button.
 class AutoplayBot : public hh::Behaviour {
 public:
-    enum class Phase { WaitStart, Choose, ToItem, Filling, ToTarget, Releasing, Finished };
+    enum class Phase { WaitStart, Choose, ToItem, Filling, BackingOff, ToTarget, Releasing, Finished };
 
     // The player's clearance from walls on the navigation grid; more while carrying, for the
     // item's width.
@@ -50,6 +50,8 @@ private:
     void Choose();
     void FetchItem();
     void FillRing();
+    // Steps away from the item and comes back: a ring that never starts starts on a new touch.
+    void BackOff();
     void CarryItem();
     void PressPanelButton();
     // A short touch on the centre of the element.
@@ -86,6 +88,7 @@ private:
     float stuckTimer = 0;
     float coneWait = 0;
     hh::Vector2 stuckAt{0};
+    hh::Vector2 backOffTo{0};
     float itemReach = 0.6f;  // how close ToItem aims; less after a try without a pickup
     std::vector<hh::Vector2> path;
     size_t waypoint = 0;
