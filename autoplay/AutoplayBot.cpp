@@ -21,6 +21,8 @@
 #include "platform/core/Transform.h"
 #include "platform/input/InputSystem.h"
 #include "platform/nav/Navigation.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Joystick.h"
@@ -97,6 +99,17 @@ Vector2 AutoplayBot::ScreenDirection(const Vector2& worldDirection) const {
 
 void AutoplayBot::TapElement(GameObject& element) {
     Script().Tap(Centre(element), 0, 0.05f);
+}
+
+float AutoplayBot::CarryClearance() const {
+    float halfSide = 0;
+    for (const Ref<Collider>& collider : item->colliders) {
+        auto* box = dynamic_cast<BoxCollider*>(collider.Get());
+        if (!box) continue;
+        Vector3 size = box->size * glm::abs(box->transform().LossyScale());
+        halfSide = std::max(halfSide, std::max(size.x, size.z) * 0.5f);
+    }
+    return std::max(carryClearance, halfSide + carryMargin);
 }
 
 void AutoplayBot::Press() {
@@ -292,7 +305,7 @@ void AutoplayBot::CarryItem() {
         Hold();
         return;
     }
-    if (Steer(Flat(target->position), 0.3f, carryClearance)) {
+    if (Steer(Flat(target->position), 0.3f, CarryClearance())) {
         Lift();
         current = Phase::Releasing;
         timer = 0.3f;

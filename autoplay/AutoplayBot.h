@@ -28,9 +28,11 @@ public:
     enum class Phase { WaitStart, Choose, ToItem, Filling, BackingOff, ToTarget, Releasing, Finished };
 
     // The player's clearance from walls on the navigation grid; more while carrying, for the
-    // item's width.
+    // item's width: at least `carryClearance`, and half the carried box's longer side plus
+    // `carryMargin`, since walls stop a carried item.
     float clearance = 0.45f;
     float carryClearance = 0.7f;
+    float carryMargin = 0.15f;
     // Longest wait, holding an item, for a homeowner's cone to turn away from the way ahead.
     float maxConeWait = 4;
 
@@ -73,6 +75,7 @@ private:
     hh::Vector2 JoystickCentre() const;
     float JoystickReach() const;
     hh::Vector2 ScreenDirection(const hh::Vector2& worldDirection) const;
+    float CarryClearance() const;
 
     Phase current = Phase::WaitStart;
     hh::Ref<hh::Transform> player;

@@ -20,6 +20,7 @@
 #include "platform/nav/NavGrid.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshObstacle.h"
+#include "platform/nav/NavMeshSource.h"
 #include "platform/nav/NavSystem.h"
 
 namespace {
@@ -155,11 +156,15 @@ void BM_NavAgentsHouse(benchmark::State& state) {
     hh::AddEngineSystems(engine);
     NavSystem& nav = *engine.GetSystem<NavSystem>();
     nav.SetSettings(hh::house::AgentSettings());
-    // The static world as a collider feed would give it.
-    nav.AddGatherer([](const NavSystem&, std::vector<NavBakeBox>& boxes) {
-        boxes.push_back({kFloor, true});
-        for (const Bounds& wall : kWalls) boxes.push_back({wall, false});
-    });
+    // The static world as bake sources: the floor and the walls.
+    auto addSource = [](const Bounds& box, bool walkable) {
+        auto* source = hh::GameObject::Create("static")->AddComponent<hh::NavMeshSource>();
+        source->center = box.center;
+        source->size = box.Size();
+        source->walkable = walkable;
+    };
+    addSource(kFloor, true);
+    for (const Bounds& wall : kWalls) addSource(wall, false);
     for (const Bounds& crate : Crates(crates)) {
         hh::GameObject* object = hh::GameObject::Create("crate");
         object->transform().SetPosition(crate.center);

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "analytics/AnalyticsTracker.h"
+#include "framework/LevelLoader.h"
 #include "framework/SaveData.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -10,6 +11,7 @@
 
 void LevelManager::Awake() {
     Singleton::Awake();
+    CheckLevelsCount();
     for (const auto& entry : levels) entry->gameObject().SetActive(false);
     level = SaveData::Instance().GetLevel() + 1;
     if (level > static_cast<int>(levels.size())) level = 1;
@@ -38,6 +40,13 @@ void LevelManager::ActiveLevel(int number) {
 void LevelManager::LoadLevel(int number) {
     SaveData::Instance().SetLevel(number);
     hh::SceneManager::LoadScene(hh::SceneManager::GetActiveScene().buildIndex);
+}
+
+void LevelManager::CheckLevelsCount() const {
+    const LevelLoader* loader = LevelLoader::Instance.Get();
+    if (!loader || !loader->loadInOneScene || loader->levelsCount == static_cast<int>(levels.size())) return;
+    hh::Debug::LogError("LevelLoader.levelsCount is {} but the game scene lists {} levels",
+                        loader->levelsCount, levels.size());
 }
 
 void LevelManager::Describe(hh::TypeBuilder<LevelManager>& type) {

@@ -25,4 +25,8 @@ public:
     void LoadLevel(int level);
 
     static void Describe(hh::TypeBuilder<LevelManager>& type);
+
+private:
+    // The level selector offers the loader's `levelsCount`: one error line when it is not ours.
+    void CheckLevelsCount() const;
 };

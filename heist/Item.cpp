@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/nav/NavMeshObstacle.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/tween/TransformTweens.h"
 
 namespace {
@@ -30,12 +31,15 @@ void Item::AddTarget(ItemTarget& target) {
 void Item::Pickup(Taker& taker) {
     hh::Transform& model = *data->model;
     model.SetParent(nullptr, true);
+    SetOwnBody(true);
     data->taker = &taker;
     data->state = ItemStateEnum::Hold;
     model.SetParent(&*taker.itemPlaceHolder, true);
     hh::Tweens::LocalMove(model, data->localPosOnHold, moveDuration);
     hh::Tweens::LocalRotateQuaternion(model, hh::math::Euler(data->localEulerOnHold), moveDuration);
     data->ApplyLayer(data->onHoldLayer);
+    // Held, the item is part of its carrier's body: a wall stops the carrier with its load.
+    if (taker.GetComponentInParent<hh::Rigidbody>()) SetOwnBody(false);
     if (data->navMeshObstacle) data->navMeshObstacle->SetEnabled(false);
     for (const hh::Ref<ItemTarget>& target : data->targets) {
         if (!target) continue;
@@ -47,7 +51,7 @@ void Item::Pickup(Taker& taker) {
 }
 
 void Item::Release() {
-    data->ApplyLayer(data->onReleaseLayer);
+    LetGoOfCarrier();
     for (const hh::Ref<ItemTarget>& target : data->targets) {
         if (!target) continue;
         target->StopFlash();
@@ -80,6 +84,19 @@ ItemTarget* Item::NearestTarget() const {
     return chosen;
 }
 
+void Item::LetGoOfCarrier() {
+    // The item leaves the hands and stops meeting its carrier before it meets the carrier's layer,
+    // so the move that follows never pushes the carrier, however many physics steps a frame runs.
+    data->model->SetParent(nullptr, true);
+    SetOwnBody(true);
+    if (data->taker) data->taker->IgnoreItemCollision(true, this);
+    data->ApplyLayer(data->onReleaseLayer);
+}
+
+void Item::SetOwnBody(bool own) {
+    if (auto* body = data->model->GetComponent<hh::Rigidbody>()) body->SetEnabled(own);
+}
+
 void Item::Deliver(ItemTarget& chosen) {
     hh::Transform& model = *data->model;
     model.SetRotation(chosen.rotation);
@@ -98,7 +115,6 @@ void Item::Drop() {
     hh::Transform& model = *data->model;
     hh::Transform& carrier = data->taker->transform();
     model.SetForward(carrier.Forward());
-    model.SetParent(nullptr, true);
     hh::Vector3 c = carrier.Position(), f = carrier.Forward();
     float r = data->releaseDistance;
     hh::Vector3 landing{c.x + f.x * r, data->startPosition.y + f.y * r, c.z + f.z * r};

@@ -31,6 +31,11 @@ public:
     ItemTarget* NearestTarget() const;
 
 private:
+    // Out of the hands, its own body again and no longer meeting its carrier, then on its release
+    // layer.
+    void LetGoOfCarrier();
+    // The item's own kinematic body on, or off while it rides in its carrier's body.
+    void SetOwnBody(bool own);
     void Deliver(ItemTarget& chosen);
     void Drop();
 };

@@ -28,11 +28,27 @@ void Taker::SetItem(Item* value) {
     }
 }
 
+std::vector<hh::Collider*> Taker::OwnColliders() {
+    std::vector<hh::Collider*> own = GetComponents<hh::Collider>();
+    for (hh::Collider* collider : GetComponentsInChildren<hh::Collider>()) own.push_back(collider);
+    return own;
+}
+
+bool Taker::Touches(const Item& value) {
+    for (const hh::Ref<hh::Collider>& theirs : value.data->colliders) {
+        if (!theirs || !theirs->IsEnabled()) continue;
+        hh::Bounds bounds = theirs->bounds();
+        for (hh::Collider* mine : OwnColliders()) {
+            if (!mine->isTrigger && mine->IsEnabled() && mine->bounds().Intersects(bounds)) return true;
+        }
+    }
+    return false;
+}
+
 void Taker::IgnoreItemCollision(bool ignore, Item* value) {
     ignoredItem = value;
     if (!value) return;
-    std::vector<hh::Collider*> own = GetComponents<hh::Collider>();
-    for (hh::Collider* collider : GetComponentsInChildren<hh::Collider>()) own.push_back(collider);
+    std::vector<hh::Collider*> own = OwnColliders();
     for (const hh::Ref<hh::Collider>& theirs : value->data->colliders) {
         if (!theirs) continue;
         for (hh::Collider* mine : own) hh::Physics::IgnoreCollision(*mine, *theirs, ignore);
@@ -49,7 +65,9 @@ hh::Routine Taker::EnableCollisionByDistance(hh::Ref<Taker> taker, hh::Ref<Item>
             co_return;
         }
         float d = glm::distance(transform().Position(), ignoredItem->transform().Position());
-        if (d >= d0 + collisionRestoreDistance) {
+        // Collisions come back only with the item lying free and clear of this carrier: meeting
+        // again inside each other would push the carrier out.
+        if (d >= d0 + collisionRestoreDistance && !ignoredItem->data->taker && !Touches(*ignoredItem)) {
             IgnoreItemCollision(false, ignoredItem.Get());
             if (taker && taker->puppet) taker->puppet->mode = hh::PuppetMode::Active;
             ignoredItem = nullptr;

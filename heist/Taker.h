@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "heist/Item.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -7,6 +9,7 @@
 #include "platform/core/TypeRegistry.h"
 
 namespace hh {
+class Collider;
 class LimbIK;
 class Puppet;
 class Transform;
@@ -40,10 +43,15 @@ public:
     void SetIgnoredItem(Item* value) { ignoredItem = value; }
     // Switches collisions between this carrier (its colliders and its puppet's) and the item off or on.
     void IgnoreItemCollision(bool ignore, Item* value);
-    // Collisions with the item stay off until this carrier is 0.3 farther from it than now; then
-    // `taker`'s puppet becomes active.
+    // Collisions with the item stay off until this carrier is 0.3 farther from it than now, the item
+    // lies free and their colliders' bounds are apart; then `taker`'s puppet becomes active.
     hh::Routine EnableCollisionByDistance(hh::Ref<Taker> taker, hh::Ref<Item> value);
 
 protected:
     void SetPins(float pinWeight);
+
+private:
+    // The carrier's colliders: on its object and its descendants.
+    std::vector<hh::Collider*> OwnColliders();
+    bool Touches(const Item& value);
 };

@@ -20,7 +20,8 @@ class InputSystem;
 struct GameDefinition {
     std::function<void()> registerTypes;
     std::function<std::vector<std::shared_ptr<SceneSource>>()> buildList;
-    std::function<void(Engine&, const HostOptions&)> configure;
+    using Configure = std::function<void(Engine&, const HostOptions&)>;
+    Configure configure;
     // Integer preferences a recorded run starts from, and so its replay.
     std::vector<std::string> progressKeys;
     // After the last frame, before the engine goes.

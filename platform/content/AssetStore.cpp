@@ -1,6 +1,5 @@
 #include "platform/content/AssetStore.h"
 
-#include "platform/content/ModelLoader.h"
 #include "platform/content/Prefab.h"
 #include "platform/core/Log.h"
 
@@ -12,7 +11,6 @@ AssetStore& AssetStore::Global() {
 }
 
 AssetStore::AssetStore() {
-    AddLoader<Model>(LoadModel);
     AddLoader<Prefab>(LoadPrefab);
 }
 

@@ -6,9 +6,7 @@
 #include "platform/content/PlainReader.h"
 #include "platform/core/FieldCodec.h"
 #include "platform/core/Time.h"
-#include "platform/nav/NavSystem.h"
-#include "platform/physics/Physics.h"
-#include "platform/tween/Tweens.h"
+#include "platform/tween/Ease.h"
 
 namespace hh {
 
@@ -89,7 +87,8 @@ void ReadCollisionMatrix(ProjectSettings& settings, const Json& value, PlainRead
 }
 
 // A number of at least `least`; otherwise one error line and the default stays.
-void ReadAtLeast(float& out, float least, const Json& value, PlainReader& reader, const std::string& path) {
+void ReadAtLeast(std::optional<float>& out, float least, const Json& value, PlainReader& reader,
+                 const std::string& path) {
     if (!detail::IsFloat(value) || value.get<float>() < least) {
         reader.Error(path,
                      fmt::format("expected a number of at least {}, got {}", least, DescribeJson(value)));
@@ -104,7 +103,7 @@ void ReadNavigation(ProjectSettings& settings, const Json& value, PlainReader& r
         reader.Error("navigation", "expected an object of navigation settings, got " + DescribeJson(value));
         return;
     }
-    NavGridSettings& grid = settings.navigation.grid;
+    ProjectSettings::Navigation& grid = settings.navigation;
     for (const auto& [key, item] : value.items()) {
         std::string path = "navigation." + key;
         if (key == "walkableLayers") {
@@ -203,15 +202,13 @@ bool ProjectSettings::Load(const std::string& contentPath) {
 void ProjectSettings::Apply() const {
     Current() = *this;
     for (int layer = 0; layer < LayerMask::LayerCount; ++layer) LayerMask::SetLayerName(layer, layers[layer]);
-    for (int a = 0; a < LayerMask::LayerCount; ++a) {
-        for (int b = a; b < LayerMask::LayerCount; ++b) Physics::SetLayerCollision(a, b, LayersCollide(a, b));
-    }
     Time::fixedDeltaTime = fixedTimeStep;
-    Tweens::defaultEaseType = EaseFromName(defaultEase).value_or(Ease::OutQuad);
-    if (NavSystem* nav = NavSystem::Current()) {
-        nav->SetSettings(navigation.grid);
-        nav->SetWalkableLayers(navigation.walkableLayers);
-    }
+    Applied().Invoke(Current());
+}
+
+Event<const ProjectSettings&>& ProjectSettings::Applied() {
+    static Event<const ProjectSettings&> applied;
+    return applied;
 }
 
 }  // namespace hh

@@ -2,20 +2,22 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/core/Event.h"
 #include "platform/core/LayerMask.h"
-#include "platform/nav/NavGrid.h"
 
 namespace hh {
 
-// The project's settings from content/project.json, read by every folder that needs them:
-// physics takes the layers and the collision matrix, tweens the default ease, the host the
-// build list and the fixed time step, navigation its grid and walkable layers.
+// The project's settings from content/project.json. This only reads them; the host hands each
+// system its part (physics the collision matrix, tweens the default ease, navigation its grid and
+// walkable layers) whenever settings are applied and when it creates the systems.
 struct ProjectSettings {
+    // The navigation grid's values; one left out keeps the grid's own default.
     struct Navigation {
-        NavGridSettings grid;
+        std::optional<float> cellSize, agentRadius, agentHeight, sampleDistance;
         // Bit per layer: boxes of these layers are floors, others obstacles.
         uint32_t walkableLayers = ~0u;
     };
@@ -40,8 +42,11 @@ struct ProjectSettings {
     // Reads the settings file (a content path), reports each bad value in one line and keeps its
     // default, then applies the result; false when the file cannot be read at all.
     static bool Load(const std::string& contentPath = "project.json");
-    // Makes these the current settings: layer names and the fixed time step take effect.
+    // Makes these the current settings: layer names and the fixed time step take effect, then
+    // Applied is raised for the host to pass the rest on.
     void Apply() const;
+    // Raised with the current settings after each Apply.
+    static Event<const ProjectSettings&>& Applied();
 
 private:
     static std::array<uint32_t, LayerMask::LayerCount> AllCollide();

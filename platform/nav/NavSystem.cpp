@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/content/ProjectSettings.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -31,10 +30,6 @@ NavSystem* NavSystem::Current() {
     return engine ? engine->GetSystem<NavSystem>() : nullptr;
 }
 
-NavSystem::NavSystem()
-    : settings(ProjectSettings::Current().navigation.grid),
-      walkableLayers(ProjectSettings::Current().navigation.walkableLayers) {}
-
 void NavSystem::SetSettings(const NavGridSettings& newSettings) {
     settings = newSettings;
     MarkSourcesChanged();
@@ -49,24 +44,6 @@ bool NavSystem::IsWalkableLayer(int layer) const {
     return layer >= 0 && layer < 32 && (walkableLayers >> layer & 1u) != 0;
 }
 
-int NavSystem::AddGatherer(Gatherer gather) {
-    int handle = nextGatherer++;
-    gatherers.emplace_back(handle, std::move(gather));
-    MarkSourcesChanged();
-    return handle;
-}
-
-void NavSystem::RemoveGatherer(int handle) {
-    auto found =
-        std::find_if(gatherers.begin(), gatherers.end(), [&](const auto& g) { return g.first == handle; });
-    if (found == gatherers.end()) {
-        Debug::LogError("NavSystem.RemoveGatherer: no gatherer with handle {}", handle);
-        return;
-    }
-    gatherers.erase(found);
-    MarkSourcesChanged();
-}
-
 void NavSystem::Bake() {
     sourcesChanged = false;
     ++bakeCount;
@@ -74,7 +51,14 @@ void NavSystem::Bake() {
     for (const Ref<NavMeshSource>& source : sources) {
         if (NavMeshSource* live = source.Get()) live->Gather(*this, boxScratch);
     }
-    for (const auto& gatherer : gatherers) gatherer.second(*this, boxScratch);
+    if (PhysicsSystem* physics = PhysicsSystem::Current()) {
+        colliderScratch.clear();
+        physics->GatherStaticBoxes(colliderScratch);
+        // Read after gathering: the world brought up to date on the way is in these boxes.
+        staticVersion = physics->StaticVersion();
+        for (const auto& box : colliderScratch)
+            boxScratch.push_back({box.bounds, IsWalkableLayer(box.layer)});
+    }
     floors.clear();
     statics.clear();
     radiusGrids.clear();
@@ -89,7 +73,7 @@ void NavSystem::Bake() {
 }
 
 NavGrid& NavSystem::Grid() {
-    if (sourcesChanged) Bake();
+    if (sourcesChanged || StaticsChanged()) Bake();
     return grid;
 }
 
@@ -140,6 +124,11 @@ bool NavSystem::SourcesMoved() {
         if (live && live->ChangedSinceGather(*this)) return true;
     }
     return false;
+}
+
+bool NavSystem::StaticsChanged() const {
+    const PhysicsSystem* physics = PhysicsSystem::Current();
+    return physics && physics->StaticVersion() != staticVersion;
 }
 
 void NavSystem::AfterUpdate() {

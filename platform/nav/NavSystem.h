@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <utility>
 #include <vector>
 
@@ -9,6 +8,7 @@
 #include "platform/core/Ref.h"
 #include "platform/nav/NavBox.h"
 #include "platform/nav/NavGrid.h"
+#include "platform/physics/PhysicsSystem.h"
 
 namespace hh {
 
@@ -17,16 +17,15 @@ class NavMeshObstacle;
 class NavMeshSource;
 
 // The engine's navigation: the one grid that every agent and obstacle uses, baked from the boxes of
-// the live sources (NavMeshSource components and registered gatherers such as colliders). A change of
-// sources re-bakes before the grid's next use; obstacles only carve and free cells. Each frame, after
-// Update and the routines, obstacles follow their transforms and then agents move.
+// the live NavMeshSource components and of the physics world's static colliders. A change of
+// sources (or of the static colliders) re-bakes before the grid's next use; obstacles only carve and
+// free cells. Each frame, after Update and the routines, obstacles follow their transforms and then
+// agents move.
 class NavSystem : public EngineSystem {
 public:
-    // Appends the boxes of one kind of source to the bake input.
-    using Gatherer = std::function<void(const NavSystem& system, std::vector<NavBakeBox>& boxes)>;
-
-    // Starts with the project's navigation settings.
-    NavSystem();
+    NavSystem() = default;
+    NavSystem(const NavGridSettings& settings, uint32_t walkableLayers)
+        : settings(settings), walkableLayers(walkableLayers) {}
 
     // The running engine's navigation, or null when there is no engine or it has none.
     static NavSystem* Current();
@@ -39,10 +38,6 @@ public:
     void SetWalkableLayers(uint32_t mask);
     bool IsWalkableLayer(int layer) const;
 
-    // Registers a source of bake boxes, gathered at every bake; returns the handle to remove it with.
-    // The source calls MarkSourcesChanged whenever its boxes change.
-    int AddGatherer(Gatherer gather);
-    void RemoveGatherer(int handle);
     // The next use of the grid re-bakes it.
     void MarkSourcesChanged() { sourcesChanged = true; }
     // Gathers every source and bakes now; live obstacles are carved into the new grid and agents
@@ -69,6 +64,8 @@ public:
 
 private:
     bool SourcesMoved();
+    // Whether the physics world's static colliders changed since the last bake.
+    bool StaticsChanged() const;
 
     NavGrid grid;
     // Grids for other agent radii, dropped at every bake.
@@ -77,12 +74,12 @@ private:
     uint32_t walkableLayers = ~0u;
     bool sourcesChanged = false;
     int bakeCount = 0;
-    std::vector<std::pair<int, Gatherer>> gatherers;
-    int nextGatherer = 0;
+    uint64_t staticVersion = 0;
     std::vector<Ref<NavMeshSource>> sources;
     std::vector<Ref<NavMeshAgent>> agents;
     std::vector<Ref<NavMeshObstacle>> obstacles;
     std::vector<NavBakeBox> boxScratch;
+    std::vector<PhysicsSystem::StaticBox> colliderScratch;
     // The last bake's input, kept for the grids of other radii.
     std::vector<Bounds> floors;
     std::vector<Bounds> statics;

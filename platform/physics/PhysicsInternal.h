@@ -5,16 +5,21 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
-#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BulletConvert.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
 #include "platform/physics/ConfigurableJoint.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace hh {
 
+struct ColliderSlot;
 struct RigidbodyEntry;
 
 // One Bullet collision object: a rigid body with all its solid colliders, or a single static or
@@ -42,7 +47,6 @@ struct Body {
 
 // A registered collider.
 struct ColliderSlot {
-    Ref<Collider> collider;
     Collider* raw = nullptr;
     Transform* transform = nullptr;
     uint64_t id = 0;
@@ -66,9 +70,22 @@ struct ColliderSlot {
     std::unique_ptr<Body> own;
 };
 
-// A registered rigid body; its Bullet body lives as long as the registration.
+// A registered rigid body; its Bullet body lives as long as the registration. Its Bullet code is
+// the Rigidbody's (Rigidbody.cpp).
 struct RigidbodyEntry {
-    Ref<Rigidbody> rigidbody;
+    // A dynamic body at the component's pose and velocities, not yet in the world.
+    explicit RigidbodyEntry(Rigidbody& rigidbody);
+
+    // One shape from the solid colliders (the single one itself when it sits at the body's origin,
+    // else a compound), then the kind applied again.
+    void RebuildShape(btDiscreteDynamicsWorld& world);
+    // Kinematic or dynamic, mass and gravity from the component; re-adds the body.
+    void ApplyKind(btDiscreteDynamicsWorld& world);
+    // Takes the component's field changes and a transform moved by hand.
+    void Sync(btDiscreteDynamicsWorld& world);
+    // Puts the transform (and the colliders' change stamps) at `pose`.
+    void WritePose(const btTransform& pose);
+
     Rigidbody* raw = nullptr;
     Transform* transform = nullptr;
     std::unique_ptr<btDefaultMotionState> motion;
@@ -103,8 +120,14 @@ struct JointSettings {
     friend bool operator==(const JointSettings&, const JointSettings&) = default;
 };
 
+// A registered joint; its Bullet code is the ConfigurableJoint's (ConfigurableJoint.cpp).
 struct JointEntry {
-    Ref<ConfigurableJoint> joint;
+    explicit JointEntry(ConfigurableJoint& joint) : raw(&joint) {}
+
+    // Rebuilds the constraint when the settings or either body changed since the last build.
+    void Sync(btDiscreteDynamicsWorld& world);
+    void DestroyConstraint(btDiscreteDynamicsWorld& world);
+
     ConfigurableJoint* raw = nullptr;
     std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
     RigidbodyEntry* a = nullptr;
@@ -112,5 +135,44 @@ struct JointEntry {
     JointSettings settings;
     bool built = false;
 };
+
+// A contact or trigger pair between two colliders, kept from step to step.
+struct PhysicsSystem::PairRecord {
+    Ref<Collider> a, b;
+    ColliderSlot* slotA = nullptr;
+    ColliderSlot* slotB = nullptr;
+    bool trigger = false;
+    bool notified = false;
+    bool seen = false;
+    // Both bodies asleep (or static): no Stay callbacks.
+    bool resting = false;
+    // A collider became or stopped being a trigger while touching: the old kind exits.
+    bool switched = false;
+    // Its Exit went out (a collider left the world), possibly from inside one of its own callbacks.
+    bool ended = false;
+    std::vector<ContactPoint> contactsA, contactsB;
+    Vector3 relativeVelocity{0};
+};
+
+inline Body* BodyOf(const btCollisionObject* object) {
+    return object ? static_cast<Body*>(object->getUserPointer()) : nullptr;
+}
+
+inline ColliderSlot* SlotOf(const btCollisionShape* shape) {
+    return shape ? static_cast<ColliderSlot*>(shape->getUserPointer()) : nullptr;
+}
+
+inline btTransform PoseOf(const Transform& transform) {
+    return bullet::ToBullet(transform.Position(), transform.Rotation());
+}
+
+// Equal up to float noise (0.01 mm, a tenth of a degree): recomputed relative poses jitter.
+inline bool SamePose(const btTransform& a, const btTransform& b) {
+    return a.getOrigin().distance2(b.getOrigin()) < 1e-10f &&
+           std::abs(a.getRotation().dot(b.getRotation())) > 1 - 1e-6f;
+}
+
+// Puts the body into the world, taking it out first when it is in: fresh pairs with its neighbours.
+void Readd(btDiscreteDynamicsWorld& world, Body& body);
 
 }  // namespace hh

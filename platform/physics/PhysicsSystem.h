@@ -19,13 +19,10 @@ class btCollisionDispatcher;
 class btConstraintSolver;
 class btDiscreteDynamicsWorld;
 class btOverlapFilterCallback;
-class btTransform;
 
 namespace hh {
 
 class Collider;
-class NavSystem;
-struct NavBakeBox;
 class ConfigurableJoint;
 class Rigidbody;
 struct Body;
@@ -38,6 +35,8 @@ struct RigidbodyEntry;
 // picked up at the start of each step (or before a query once something registered or left).
 // After a step it writes dynamic poses back to the transforms and sends the trigger and contact
 // callbacks from the difference between this step's touching collider pairs and the last.
+// Queries live in PhysicsQueries.cpp, contact delivery in PhysicsContacts.cpp, and the Bullet code
+// of bodies and joints with their components (Rigidbody.cpp, ConfigurableJoint.cpp).
 class PhysicsSystem : public EngineSystem {
 public:
     PhysicsSystem();
@@ -78,8 +77,15 @@ public:
     bool BodiesMeet(const Body& a, const Body& b) const;
     bool SlotsMeet(const ColliderSlot& a, const ColliderSlot& b) const;
 
-    // The navigation bake input: every static solid collider's world box, walkable when its layer is.
-    void GatherNavBoxes(const NavSystem& nav, std::vector<NavBakeBox>& boxes);
+    // A static solid collider's world box and its object's layer.
+    struct StaticBox {
+        Bounds bounds;
+        int layer = 0;
+    };
+    // Appends every static solid collider in the world, the world brought up to date first.
+    void GatherStaticBoxes(std::vector<StaticBox>& boxes);
+    // Grows whenever a static solid collider comes, goes, moves, changes shape or layer.
+    uint64_t StaticVersion() const { return staticVersion; }
 
     // The Bullet world, for engine code that adds bodies of its own.
     btDiscreteDynamicsWorld& World() { return *world; }
@@ -107,19 +113,10 @@ private:
     void BuildShape(ColliderSlot& slot);
     void MakeOwnBody(ColliderSlot& slot);
     void PlaceOwnBody(ColliderSlot& slot);
-    void RebuildBody(RigidbodyEntry& entry);
-    void SyncRigidbody(RigidbodyEntry& entry);
-    void ApplyKind(RigidbodyEntry& entry);
-    void FollowAttachedTriggers(RigidbodyEntry& entry);
-    void SyncJoint(JointEntry& entry);
-    void DestroyConstraint(JointEntry& entry);
-    void Readd(Body& body);
     void WakeAround(const Body& body);
     void RefreshFilters();
-    // Tells navigation that its static bake input changed.
-    void NavChanged();
+    void StaticsChanged() { ++staticVersion; }
     void WriteBack();
-    void WritePose(RigidbodyEntry& entry, const btTransform& pose);
     void CollectPairs();
     void DispatchPairs();
     void SendExits(ColliderSlot& slot);
@@ -141,8 +138,7 @@ private:
     bool dirty = false;
     bool reassign = false;
     bool unloading = false;
-    bool gathering = false;
-    int navGatherer = -1;
+    uint64_t staticVersion = 0;
     uint64_t matrixVersion = 0;
 
     std::unordered_set<PairKey, PairHash> ignored;

@@ -1,11 +1,16 @@
 #include "platform/physics/Rigidbody.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
 
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/physics/BulletConvert.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/physics/PhysicsSystem.h"
 
@@ -218,6 +223,152 @@ void Rigidbody::Sleep() {
 
 void Rigidbody::WakeUp() {
     if (entry) entry->body->activate(true);
+}
+
+// The Bullet side of a rigid body.
+
+namespace {
+
+// Per-second drag as Bullet's damping, which scales velocity by (1 - damping) each second.
+float Damping(float drag) {
+    float dt = Time::fixedDeltaTime > 0 ? Time::fixedDeltaTime : 0.02f;
+    return std::clamp(1.0f - std::pow(1.0f + dt * std::max(drag, 0.0f), -1.0f / dt), 0.0f, 1.0f);
+}
+
+}  // namespace
+
+RigidbodyEntry::RigidbodyEntry(Rigidbody& rigidbody)
+    : raw(&rigidbody),
+      transform(&rigidbody.transform()),
+      motion(std::make_unique<btDefaultMotionState>(PoseOf(rigidbody.transform()))),
+      emptyShape(std::make_unique<btEmptyShape>()),
+      stamp(rigidbody.transform().ChangeStamp()) {
+    btRigidBody::btRigidBodyConstructionInfo construction(1, motion.get(), emptyShape.get());
+    body = std::make_unique<btRigidBody>(construction);
+    body->setUserPointer(&info);
+    body->setLinearVelocity(ToBullet(rigidbody.velocity));
+    body->setAngularVelocity(ToBullet(rigidbody.angularVelocity));
+    info.object = body.get();
+    info.rigidbody = this;
+    info.kind = Body::Kind::Dynamic;
+}
+
+void RigidbodyEntry::RebuildShape(btDiscreteDynamicsWorld& world) {
+    shapeDirty = false;
+    info.layers = 0;
+    info.meets = 0;
+    for (ColliderSlot* slot : info.slots) {
+        if (slot->layer < 0) slot->layer = slot->raw->gameObject().layer;
+        info.layers |= 1u << (slot->layer & 31);
+        info.meets |= Physics::CollisionMask(slot->layer);
+    }
+    btCollisionShape* shape = emptyShape.get();
+    bool direct = info.slots.size() == 1 && info.slots[0]->shape.shape &&
+                  SamePose(info.slots[0]->local, btTransform::getIdentity());
+    auto compound = std::unique_ptr<btCompoundShape>();
+    if (direct) {
+        shape = info.slots[0]->shape.shape.get();
+    } else if (!info.slots.empty()) {
+        compound = std::make_unique<btCompoundShape>(true, static_cast<int>(info.slots.size()));
+        for (ColliderSlot* slot : info.slots) {
+            if (slot->shape.shape) compound->addChildShape(slot->local, slot->shape.shape.get());
+        }
+        shape = compound.get();
+    }
+    if (!info.slots.empty()) {
+        info.object->setFriction(info.slots[0]->raw->friction);
+        info.object->setRestitution(info.slots[0]->raw->bounciness);
+    }
+    body->setCollisionShape(shape);
+    info.compound = std::move(compound);
+    kindApplied = false;
+    ApplyKind(world);
+}
+
+void RigidbodyEntry::ApplyKind(btDiscreteDynamicsWorld& world) {
+    if (info.inWorld) {
+        world.removeRigidBody(body.get());
+        info.inWorld = false;
+    }
+    isKinematic = raw->isKinematic;
+    mass = raw->mass;
+    useGravity = raw->useGravity;
+    kindApplied = true;
+    int flags = body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (isKinematic) {
+        info.kind = Body::Kind::Kinematic;
+        body->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body->setMassProps(0, btVector3(0, 0, 0));
+        body->forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        info.kind = Body::Kind::Dynamic;
+        body->setCollisionFlags(flags);
+        float heft = std::max(mass, 1e-4f);
+        btVector3 inertia(heft / 6, heft / 6, heft / 6);
+        if (body->getCollisionShape() != emptyShape.get())
+            body->getCollisionShape()->calculateLocalInertia(heft, inertia);
+        body->setMassProps(heft, inertia);
+        body->forceActivationState(ACTIVE_TAG);
+        body->activate(true);
+    }
+    body->updateInertiaTensor();
+    body->setFlags(useGravity ? 0 : BT_DISABLE_WORLD_GRAVITY);
+    constraints = ~0u;
+    Readd(world, info);
+    if (!useGravity) body->setGravity(btVector3(0, 0, 0));
+}
+
+void RigidbodyEntry::Sync(btDiscreteDynamicsWorld& world) {
+    const Rigidbody& rigidbody = *raw;
+    if (shapeDirty) RebuildShape(world);
+    if (!kindApplied || rigidbody.isKinematic != isKinematic || rigidbody.mass != mass ||
+        rigidbody.useGravity != useGravity)
+        ApplyKind(world);
+    if (rigidbody.drag != drag || rigidbody.angularDrag != angularDrag) {
+        drag = rigidbody.drag;
+        angularDrag = rigidbody.angularDrag;
+        body->setDamping(Damping(drag), Damping(angularDrag));
+    }
+    if (rigidbody.constraints != constraints) {
+        constraints = rigidbody.constraints;
+        auto free = [&](uint32_t flag) { return (constraints & flag) ? 0.0f : 1.0f; };
+        body->setLinearFactor(btVector3(free(FreezePositionX), free(FreezePositionY), free(FreezePositionZ)));
+        body->setAngularFactor(
+            btVector3(free(FreezeRotationX), free(FreezeRotationY), free(FreezeRotationZ)));
+        body->setLinearVelocity(body->getLinearVelocity() * body->getLinearFactor());
+        body->setAngularVelocity(body->getAngularVelocity() * body->getAngularFactor());
+    }
+    uint64_t now = transform->ChangeStamp();
+    bool moved = now != stamp;
+    stamp = now;
+    if (isKinematic) {
+        // Bullet moves a kinematic body to its motion state's pose during the step and takes the
+        // velocity it pushes with from the move.
+        if (hasMoveTarget) {
+            motion->setWorldTransform(moveTarget);
+        } else if (moved) {
+            motion->setWorldTransform(PoseOf(*transform));
+        }
+    } else if (moved) {
+        btTransform pose = PoseOf(*transform);
+        body->setWorldTransform(pose);
+        body->setInterpolationWorldTransform(pose);
+        motion->setWorldTransform(pose);
+        body->activate(true);
+    }
+    // Attached triggers follow the body.
+    btTransform pose = isKinematic ? btTransform() : body->getWorldTransform();
+    if (isKinematic) motion->getWorldTransform(pose);
+    for (ColliderSlot* slot : triggers) {
+        if (slot->own) slot->own->object->setWorldTransform(pose * slot->local);
+    }
+}
+
+void RigidbodyEntry::WritePose(const btTransform& pose) {
+    transform->SetPositionAndRotation(FromBullet(pose.getOrigin()), FromBullet(pose.getRotation()));
+    stamp = transform->ChangeStamp();
+    for (ColliderSlot* slot : info.slots) slot->stamp = slot->transform->ChangeStamp();
+    for (ColliderSlot* slot : triggers) slot->stamp = slot->transform->ChangeStamp();
 }
 
 }  // namespace hh

@@ -98,6 +98,8 @@ public:
 
 private:
     friend class PhysicsSystem;
+    friend struct RigidbodyEntry;
+    friend struct JointEntry;
     RigidbodyEntry* entry = nullptr;
     // Kept while the body is out of the world.
     Vector3 velocity{0};

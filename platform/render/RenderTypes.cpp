@@ -7,6 +7,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ModelLoader.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderContent.h"
 
@@ -14,6 +15,7 @@ namespace hh {
 
 void RegisterRenderTypes(TypeRegistry& registry) {
     AssetStore::Global().AddLoader<Material>(LoadMaterial);
+    AssetStore::Global().AddLoader<Model>(LoadModel);
     registry.Add<Camera>("Camera");
     registry.Add<Light>("Light");
     registry.Add<Renderer>("Renderer");

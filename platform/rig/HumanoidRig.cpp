@@ -52,7 +52,8 @@ void HumanoidRig::Describe(TypeBuilder<HumanoidRig>& type) {
         .Field("mass", &HumanoidRig::mass)
         .Field("skinColor", &HumanoidRig::skinColor)
         .Field("shirtColor", &HumanoidRig::shirtColor)
-        .Field("trouserColor", &HumanoidRig::trouserColor);
+        .Field("trouserColor", &HumanoidRig::trouserColor)
+        .Field("attachments", &HumanoidRig::attachments);
 }
 
 void HumanoidRig::Awake() {
@@ -84,6 +85,29 @@ void HumanoidRig::Build() {
             {layout.shape, layout.size * scale, layout.offset * scale, Vector3(0), colours[layout.colour]});
         models[i] = std::move(model);
         Draw(i);
+    }
+    Attach();
+}
+
+void HumanoidRig::Attach() {
+    float scale = height * Unit;
+    attached.resize(attachments.size());
+    for (size_t i = 0; i < attachments.size(); ++i) {
+        if (attached[i]) continue;
+        const RigAttachment& attachment = attachments[i];
+        std::string name = fmt::format("{} {}", attachment.model ? attachment.model->name : "Attachment", i);
+        Transform* bone = Bone(attachment.bone);
+        // A clone of a built rig brings its attachments along.
+        if (Transform* existing = bone->Find(name)) {
+            attached[i] = existing->gameObject().GetComponent<MeshRenderer>();
+            continue;
+        }
+        GameObject* object = GameObject::Create(name);
+        object->layer = gameObject().layer;
+        object->transform().SetParent(bone, false);
+        object->transform().SetLocalScale(Vector3(scale));
+        attached[i] = object->AddComponent<MeshRenderer>();
+        attached[i]->model = attachment.model;
     }
 }
 

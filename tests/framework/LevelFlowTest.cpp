@@ -79,6 +79,17 @@ TEST_F(LevelFlowTest, OneSceneModeLoadsTheGameSceneAndSpecificLevels) {
     EXPECT_EQ(ActiveLevels(5), std::vector<int>{4});
 }
 
+// The selector offers `levelsCount` buttons: a count that is not the game scene's is one error
+// line, and the level still plays.
+TEST_F(LevelFlowTest, ALevelsCountThatDisagreesWithTheGameSceneIsOneError) {
+    UseScenes({test::BootSceneJson(false, true, 3), R"({"objects": []})", test::GameSceneJson(2)});
+    LoadScene(0);
+    StepFrames(1);
+    EXPECT_EQ(log->Errors(),
+              std::vector<std::string>{"LevelLoader.levelsCount is 3 but the game scene lists 2 levels"});
+    EXPECT_EQ(ActiveLevels(2), std::vector<int>{1});
+}
+
 TEST_F(LevelFlowTest, MultiSceneModeLoadsTheSceneOfTheLevel) {
     std::vector<std::string> scenes = {test::BootSceneJson(false, false)};
     for (int i = 1; i <= 5; ++i)
@@ -95,8 +106,8 @@ TEST_F(LevelFlowTest, MultiSceneModeLoadsTheSceneOfTheLevel) {
 }
 
 TEST_F(LevelFlowTest, ManualLoadStartsAtTheLevelSelectorAndTheFirstSceneAgainLoadsNothing) {
-    UseScenes(
-        {test::BootSceneJson(true, true), R"({"objects": [{"name": "Selector"}]})", test::GameSceneJson(2)});
+    UseScenes({test::BootSceneJson(true, true, 2), R"({"objects": [{"name": "Selector"}]})",
+               test::GameSceneJson(2)});
     LoadScene(0);
     StepFrames(1);
     EXPECT_EQ(engine->ActiveScene().buildIndex, 1);
@@ -108,7 +119,7 @@ TEST_F(LevelFlowTest, ManualLoadStartsAtTheLevelSelectorAndTheFirstSceneAgainLoa
 }
 
 TEST_F(LevelFlowTest, LevelLoadedIsAnnouncedAFrameAfterEachLoadExceptTheSelector) {
-    UseScenes({test::BootSceneJson(true, true), R"({"objects": []})", test::GameSceneJson(2)});
+    UseScenes({test::BootSceneJson(true, true, 2), R"({"objects": []})", test::GameSceneJson(2)});
     SaveData::Instance().SetLevel(1);
     LoadScene(0);
     ASSERT_TRUE(BrovintelPersistentRoot::BrovSdkEvents);
@@ -153,7 +164,9 @@ TEST_F(LevelFlowTest, ShippedScenesGoFromBootToTheNextLevel) {
     EXPECT_EQ(engine->ActiveScene().name, "Game");
     EXPECT_EQ(engine->ActiveScene().buildIndex, 2);
     int levels = static_cast<int>(LevelManager::Instance().levels.size());
-    ASSERT_GE(levels, 2);
+    ASSERT_GE(levels, 1);
+    ASSERT_TRUE(LevelLoader::Instance);
+    EXPECT_EQ(LevelLoader::Instance->levelsCount, levels) << "the selector offers another number of levels";
     EXPECT_EQ(ActiveLevels(levels), std::vector<int>{1});
     auto events = test::ReadEvents(dataDir);
     ASSERT_EQ(events.size(), 1u);

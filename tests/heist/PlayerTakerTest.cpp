@@ -2,8 +2,12 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
+#include <optional>
+
 #include "heist/Item.h"
 #include "heist/ItemData.h"
+#include "heist/ItemTarget.h"
 #include "heist/PlayerPickupTrigger.h"
 #include "heist/PlayerTaker.h"
 #include "platform/core/GameObject.h"
@@ -16,6 +20,9 @@
 #include "platform/render/DiscShape.h"
 #include "platform/rig/LimbIK.h"
 #include "platform/rig/Puppet.h"
+#include "player/Player.h"
+#include "player/PlayerData.h"
+#include "player/PlayerMove.h"
 #include "tests/support/HeistWorld.h"
 
 namespace hh::test {
@@ -125,6 +132,84 @@ TEST_F(PlayerTakerTest, AfterAReleaseTheItemIgnoresTheCarrierUntilItIs03Farther)
     EXPECT_FALSE(Physics::GetIgnoreCollision(capsule, box));
     EXPECT_EQ(taker->puppet->mode, PuppetMode::Active);
     EXPECT_FALSE(taker->ignoredItem);
+}
+
+// Letting go must not shove the character, however many physics steps a frame runs: the item is
+// never moved into its carrier.
+TEST_F(PlayerTakerTest, LettingGoNeverShovesTheCarrierAtAnyFrameRate) {
+    MakeRound();
+    MakeJoystick();
+    taker->gameObject().AddComponent<PlayerMove>();
+    Player::Instance().data->speedMultiplier = 250;
+    struct Case {
+        const char* name;
+        std::optional<Vector3> target;  // none: a drop
+    };
+    const Case cases[] = {
+        {"delivered onto a target under the carrier", Vector3(0, 0, 0)},
+        {"delivered onto a target just ahead", Vector3(0, 0, 0.6f)},
+        {"dropped ahead", std::nullopt},
+    };
+    item->data->model->gameObject().SetActive(false);
+    float x = -24;  // each case on its own stretch of floor
+    for (float fps : {60.0f, 22.0f, 14.0f}) {
+        for (const Case& k : cases) {
+            SCOPED_TRACE(fmt::format("{} at {} frames per second", k.name, fps));
+            x += 5;
+            taker->transform().SetPosition({x, 0, 0});
+            StepFrames(3);  // the old case's items leave the pickup volume first
+            item = &MakeItem(ItemTypeEnum::Oven, {x, 0.5f, 1.2f}, "Oven");
+            ItemTarget* target = nullptr;
+            if (k.target) {
+                target = &MakeTarget(ItemTypeEnum::Oven, *k.target + Vector3(x, 0, 0));
+                item->AddTarget(*target);
+            }
+            ASSERT_TRUE(StepUntil(ItemStateEnum::Hold));
+            StepSeconds(0.3f);
+            Transform& player = taker->transform();
+            Vector3 start = player.Position();
+            Script().Click(0, {270, 900}, 0, 0.01f);
+            float fastest = 0, highest = 0;
+            for (int frame = 0; frame < int(fps); ++frame) {
+                Vector3 before = player.Position();
+                engine->Tick(1 / fps);
+                Vector3 step = player.Position() - before;
+                fastest = std::max(fastest, glm::length(Vector2(step.x, step.z)) * fps);
+                highest = std::max(highest, player.Position().y - start.y);
+            }
+            Vector3 moved = player.Position() - start;
+            EXPECT_LT(fastest, 0.2f) << "units per second";
+            EXPECT_LT(highest, 0.02f);
+            EXPECT_LT(glm::length(Vector2(moved.x, moved.z)), 0.02f);
+            EXPECT_EQ(item->data->state, target ? ItemStateEnum::Done : ItemStateEnum::None);
+            Script().Clear();
+        }
+    }
+}
+
+// A held item is part of its carrier's body: walking it into a wall stops the carrier at the wall.
+TEST_F(PlayerTakerTest, ACarriedItemStopsAtAWall) {
+    MakeJoystick();
+    taker->gameObject().AddComponent<PlayerMove>();
+    Player::Instance().data->speedMultiplier = 250;
+    auto* wall = GameObject::Create("Wall")->AddComponent<BoxCollider>();
+    wall->size = {6, 1, 0.3f};
+    wall->transform().SetPosition({0, 0.5f, 4});
+    ASSERT_TRUE(StepUntil(ItemStateEnum::Hold));
+    StepSeconds(0.2f);
+    HoldJoystick({0, 1});
+    float face = wall->bounds().Min().z;
+    Collider& box = *item->data->colliders[0];
+    for (float fps : {60.0f, 14.0f}) {
+        float farthest = 0;
+        for (int frame = 0; frame < int(fps); ++frame) {
+            engine->Tick(1 / fps);
+            farthest = std::max(farthest, box.bounds().Max().z);
+        }
+        EXPECT_LT(farthest, face + 0.05f) << fps << " frames per second";
+    }
+    EXPECT_GT(box.bounds().Max().z, face - 0.1f) << "the carrier stopped short";
+    EXPECT_EQ(item->data->state, ItemStateEnum::Hold);
 }
 
 TEST_F(PlayerTakerTest, WithClickOnReleaseTheFingerLiftDoesNotLetGo) {

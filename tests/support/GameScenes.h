@@ -23,11 +23,11 @@ inline std::string GameSceneJson(int levels, bool tracker = true) {
 }
 
 // A first scene with the persistent root and the level loader.
-inline std::string BootSceneJson(bool manualLoad, bool loadInOneScene) {
+inline std::string BootSceneJson(bool manualLoad, bool loadInOneScene, int levelsCount = 5) {
     return fmt::format(R"({{"objects": [{{"name": "BrovintelPersistentRoot", "components": [
         {{"type": "BrovintelPersistentRoot"}},
-        {{"type": "LevelLoader", "manualLoad": {}, "loadInOneScene": {}, "levelsCount": 5}}]}}]}})",
-                       manualLoad, loadInOneScene);
+        {{"type": "LevelLoader", "manualLoad": {}, "loadInOneScene": {}, "levelsCount": {}}}]}}]}})",
+                       manualLoad, loadInOneScene, levelsCount);
 }
 
 }  // namespace hh::test

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 
 #include "enemy/Enemy.h"
@@ -14,15 +15,15 @@
 
 namespace hh::test {
 
-// The shipped game with a homeowner in every heist level. Until the shipped levels place their
-// own, a copy of the content places the Homeowner prefab in each level that has items, and every
-// item without an owner is given the homeowner of its level once the level is loaded.
+// The shipped game with a homeowner in every heist level: a copy of the content places the
+// Homeowner prefab in each level that has items and none of its own, and every item without an
+// owner is given the homeowner of its level once the level is loaded.
 class HomeownerGame : public ShippedGame {
 protected:
     void SetUp() override {
         ShippedGame::SetUp();
         shippedRoot = Content::Root();
-        if (!ShippedHomeowners()) UseContentCopy();
+        PlaceHomeowners();
         engine->SceneLoaded() += [](Scene&) { OwnItems(); };
     }
     void TearDown() override {
@@ -31,24 +32,22 @@ protected:
     }
 
 private:
-    static nlohmann::json GameScene(const std::filesystem::path& root) {
-        return nlohmann::json::parse(std::ifstream(root / "scenes/Game.json"));
-    }
-    bool ShippedHomeowners() const { return GameScene(shippedRoot).dump().find("prefabs/Homeowner.json") != std::string::npos; }
-    void UseContentCopy() {
+    // A copy of the content in which every level with items and no homeowner gets one.
+    void PlaceHomeowners() {
         std::filesystem::path copy = dataDir / "content";
         std::filesystem::copy(shippedRoot, copy, std::filesystem::copy_options::recursive);
-        nlohmann::json scene = GameScene(copy);
-        for (auto& root : scene["objects"]) {
-            if (root.value("name", "") != "Levels") continue;
-            for (auto& level : root["children"]) {
-                if (level.dump().find("prefabs/Item.json") == std::string::npos) continue;
-                // In the north room, patrolling into the east room: away from the first item.
-                level["children"].push_back(
-                    {{"name", "Homeowner"}, {"prefab", "prefabs/Homeowner.json"}, {"transform", {{"position", {2, 0, 5.5}}}}});
-            }
+        for (const auto& file : std::filesystem::directory_iterator(copy / "levels")) {
+            std::string text = (std::stringstream() << std::ifstream(file.path()).rdbuf()).str();
+            if (text.find("prefabs/Item.json") == std::string::npos ||
+                text.find("prefabs/Homeowner.json") != std::string::npos)
+                continue;
+            nlohmann::json level = nlohmann::json::parse(text);
+            // In the north room, patrolling into the east room: away from the first item.
+            level["children"].push_back({{"name", "Homeowner"},
+                                         {"prefab", "prefabs/Homeowner.json"},
+                                         {"transform", {{"position", {2, 0, 5.5}}}}});
+            std::ofstream(file.path()) << level.dump(1);
         }
-        std::ofstream(copy / "scenes/Game.json") << scene.dump(1);
         Content::SetRoot(copy);
         engine->SetBuildList(MakeBuildList(ProjectSettings::Current()));
     }

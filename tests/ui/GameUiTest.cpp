@@ -75,7 +75,8 @@ TEST_F(GameUiTest, APressStartsTheRoundAndTheWinPanelGrowsInAfterThreeSeconds) {
     }
 
     Press("ContinueButton");
-    EXPECT_EQ(LevelManager::Instance().level, 2);
+    // The shipped scene has one level: the next round plays it again, and the label counts on.
+    EXPECT_EQ(LevelManager::Instance().level, 1);
     EXPECT_EQ(ShownPanels(), std::vector<std::string>{"StartPanel"});
     EXPECT_EQ(TextOf("LevelText"), "Level 2");
     EXPECT_TRUE(log->Errors().empty()) << log->Errors().front();

@@ -11,6 +11,7 @@
 #include "framework/SaveData.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Text.h"
+#include "tests/support/GameScenes.h"
 #include "tests/support/ShippedGame.h"
 
 namespace {
@@ -20,8 +21,8 @@ using namespace hh;
 // The shipped selector scene behind a first scene whose loader is set up by each test.
 class LevelSelectorTest : public test::ShippedGame {
 protected:
-    // Build list: a first scene that opens the selector, the shipped selector, then the shipped
-    // game scene (one-scene mode) or `levelScenes` bare level scenes.
+    // Build list: a first scene that opens the selector, the shipped selector, then a game scene
+    // of `levelsCount` bare levels (one-scene mode) or `levelScenes` bare level scenes.
     void UseBuild(bool loadInOneScene, int levelsCount, int levelScenes = 0) {
         // A loader of an earlier case survives scene loads: it goes, so the new one serves.
         if (GameObject* earlier = GameObject::Find("BrovintelPersistentRoot")) {
@@ -38,7 +39,11 @@ protected:
             loader->levelsCount = levelsCount;
         }));
         list.push_back(std::make_shared<JsonScene>("scenes/LevelSelector.json"));
-        if (loadInOneScene) list.push_back(std::make_shared<JsonScene>("scenes/Game.json"));
+        if (loadInOneScene) {
+            list.push_back(std::make_shared<CodeScene>("Game", [levelsCount] {
+                JsonScene::Build("scenes/Game.json", nlohmann::json::parse(test::GameSceneJson(levelsCount)));
+            }));
+        }
         for (int i = 0; i < levelScenes; ++i) {
             list.push_back(std::make_shared<CodeScene>(fmt::format("House{}", i + 1), [] {}));
         }
@@ -62,12 +67,12 @@ protected:
 };
 
 TEST_F(LevelSelectorTest, OneSceneModeListsTheLevelsAndAButtonPlaysItsLevel) {
-    UseBuild(true, 2);
-    EXPECT_EQ(Buttons(), (std::vector<std::string>{"Level 1", "Level 2"}));
-    Press("Level 2");
-    EXPECT_EQ(SaveData::Instance().GetLevel(), 1);
+    UseBuild(true, 3);
+    EXPECT_EQ(Buttons(), (std::vector<std::string>{"Level 1", "Level 2", "Level 3"}));
+    Press("Level 3");
+    EXPECT_EQ(SaveData::Instance().GetLevel(), 2);
     EXPECT_EQ(engine->ActiveScene().name, "Game");
-    EXPECT_EQ(LevelManager::Instance().level, 2);
+    EXPECT_EQ(LevelManager::Instance().level, 3);
     EXPECT_TRUE(log->Errors().empty()) << log->Errors().front();
 }
 

@@ -2,9 +2,9 @@
 
 #include "platform/content/AssetStore.h"
 #include "platform/content/JsonScene.h"
-#include "platform/content/ModelLoader.h"
 #include "platform/content/ProjectSettings.h"
 #include "platform/core/Time.h"
+#include "platform/render/ModelLoader.h"
 #include "tests/support/ContentWorld.h"
 
 namespace {

@@ -114,28 +114,6 @@ TEST_F(NavSystemTest, SourcesThatMoveOrResizeReBake) {
     EXPECT_FALSE(Grid().IsWalkable({3, 0, 3}));
 }
 
-TEST_F(NavSystemTest, GatherersFeedBoxesUntilRemoved) {
-    // How another service (colliders) feeds the bake: boxes in world space with a walkable flag.
-    std::vector<NavBakeBox> boxes = {{test::FloorBox(-5, -5, 5, 5), true},
-                                     {Bounds::FromMinMax({-0.5f, 0, -0.5f}, {0.5f, 1, 0.5f}), false}};
-    int handle = nav->AddGatherer([&](const NavSystem&, std::vector<NavBakeBox>& out) {
-        out.insert(out.end(), boxes.begin(), boxes.end());
-    });
-    EXPECT_TRUE(Grid().IsWalkable({3, 0, 3}));
-    EXPECT_FALSE(Grid().IsWalkable({0, 0, 0}));
-
-    boxes.pop_back();
-    StepFrames(1);
-    EXPECT_FALSE(Grid().IsWalkable({0, 0, 0}));  // not told of the change yet
-    nav->MarkSourcesChanged();
-    EXPECT_TRUE(Grid().IsWalkable({0, 0, 0}));
-
-    nav->RemoveGatherer(handle);
-    EXPECT_FALSE(Grid().IsBaked());
-    nav->RemoveGatherer(handle);
-    EXPECT_TRUE(log->Contains("NavSystem.RemoveGatherer: no gatherer with handle"));
-}
-
 TEST_F(NavSystemTest, PathsForAnotherRadiusKeepThatClearanceAndFollowTheSources) {
     // A wall across the room with a 1.4 wide gap in its middle: wide enough for radius 0.5 only.
     BakeRoom({test::WallBox(-5, -0.15f, -0.7f, 0.15f), test::WallBox(0.7f, -0.15f, 3, 0.15f)});

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/content/Instantiate.h"
 #include "platform/core/Transform.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/rig/HumanoidRig.h"
 #include "tests/support/TestWorld.h"
 
@@ -55,6 +57,34 @@ TEST_F(HumanoidRigTest, KeepsBonesThatAlreadyExist) {
     EXPECT_FLOAT_EQ(pelvis.LocalPosition().y, 0.7f);
     rig->Build();
     EXPECT_EQ(pelvis.ChildCount(), 3u);  // spine and two legs, made once
+}
+
+// An attachment rides on its bone at the rig's scale; rebuilding or cloning a built rig makes no
+// second copy of it.
+TEST_F(HumanoidRigTest, AttachmentsFollowTheirBoneOnceEach) {
+    auto hat = std::make_shared<Model>();
+    hat->name = "Hat";
+    hat->parts.push_back(
+        {PrimitiveType::Cylinder, Vector3(0.3f, 0.1f, 0.3f), {0, 0.25f, 0}, Vector3(0), Color::Red()});
+    GameObject* character = GameObject::Create("Character");
+    Engine::Get().BeginConstruction();
+    auto* rig = character->AddComponent<HumanoidRig>();
+    rig->height = 0.9f;
+    rig->attachments = {{HumanBone::Head, hat}};
+    Engine::Get().EndConstruction();
+    rig->Build();
+
+    Transform& head = *rig->Bone(HumanBone::Head);
+    ASSERT_EQ(head.ChildCount(), 1u);
+    Transform& worn = *head.GetChild(0);
+    EXPECT_EQ(worn.gameObject().GetComponent<MeshRenderer>()->model, hat);
+    EXPECT_FLOAT_EQ(worn.LocalScale().x, 0.5f);
+
+    GameObject* clone = Instantiate(*character);
+    StepFrames(1);
+    auto* copy = clone->GetComponent<HumanoidRig>();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Bone(HumanBone::Head)->ChildCount(), 1u);
 }
 
 }  // namespace

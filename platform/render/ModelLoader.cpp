@@ -1,4 +1,4 @@
-#include "platform/content/ModelLoader.h"
+#include "platform/render/ModelLoader.h"
 
 #include "platform/content/Content.h"
 #include "platform/content/PlainReader.h"

@@ -1,0 +1,343 @@
+// The physics world's queries: ray, sphere cast, sphere overlap and collider bounds.
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/BulletConvert.h"
+#include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/PhysicsSystem.h"
+
+namespace hh {
+
+using bullet::FromBullet;
+using bullet::ToBullet;
+
+namespace {
+
+// Casts stop this far out; Bullet needs finite ends.
+constexpr float maxCastDistance = 1e5f;
+
+// Whether a query may look at this body at all, and at this one of its colliders.
+struct QueryFilter {
+    uint32_t mask;
+    bool hitTriggers;
+
+    bool Passes(const Body* body) const {
+        return body && (body->layers & mask) && (hitTriggers || body->kind != Body::Kind::Trigger);
+    }
+    bool Passes(const ColliderSlot* slot) const {
+        return slot && slot->raw && LayerMask(mask).Contains(slot->layer) && (hitTriggers || !slot->trigger);
+    }
+};
+
+int ChildIndex(const btCollisionWorld::LocalShapeInfo* info) {
+    return info ? info->m_triangleIndex : -1;
+}
+
+void FillHit(RaycastHit& hit, ColliderSlot& slot, const btVector3& point, const btVector3& normal,
+             float distance) {
+    hit.point = FromBullet(point);
+    hit.normal = math::Normalized(FromBullet(normal));
+    hit.distance = distance;
+    hit.collider = slot.raw;
+    hit.rigidbody = slot.rigidbody ? slot.rigidbody->raw : nullptr;
+    hit.transform = hit.rigidbody ? &hit.rigidbody->transform() : &slot.raw->transform();
+}
+
+class RayCallback : public btCollisionWorld::RayResultCallback {
+public:
+    RayCallback(const btVector3& from, const btVector3& to, QueryFilter filter)
+        : from(from), to(to), filter(filter) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return filter.Passes(BodyOf(static_cast<btCollisionObject*>(proxy->m_clientObject)));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        Body* body = BodyOf(result.m_collisionObject);
+        ColliderSlot* candidate = body ? body->SlotAt(ChildIndex(result.m_localShapeInfo)) : nullptr;
+        if (!filter.Passes(candidate) || result.m_hitFraction >= m_closestHitFraction)
+            return m_closestHitFraction;
+        btVector3 n = normalInWorldSpace ? result.m_hitNormalLocal
+                                         : result.m_collisionObject->getWorldTransform().getBasis() *
+                                               result.m_hitNormalLocal;
+        // A ray leaving a collider it starts in meets its inner face first: not a hit.
+        if (n.dot(to - from) > 0) return m_closestHitFraction;
+        Offer(candidate, result.m_hitFraction, n);
+        return m_closestHitFraction;
+    }
+    void Offer(ColliderSlot* candidate, float fraction, const btVector3& n) {
+        m_closestHitFraction = fraction;
+        m_collisionObject = candidate->body->object;
+        slot = candidate;
+        normal = n;
+    }
+
+    btVector3 from, to;
+    QueryFilter filter;
+    ColliderSlot* slot = nullptr;
+    btVector3 normal{0, 0, 0};
+};
+
+// Walks the broadphase along a ray. Boxes, spheres and capsules, most of a house, are met in
+// closed form; other shapes go through Bullet's ray test.
+class RayWalker : public btBroadphaseRayCallback {
+public:
+    explicit RayWalker(RayCallback& result) : result(result) {
+        btVector3 dir = (result.to - result.from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = dir.dot(result.to - result.from);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result.m_closestHitFraction == 0) return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        Body* body = BodyOf(object);
+        if (!result.filter.Passes(body)) return true;
+        const btCollisionShape* shape = object->getCollisionShape();
+        switch (shape->getShapeType()) {
+            case BOX_SHAPE_PROXYTYPE:
+                Box(*body, static_cast<const btBoxShape&>(*shape));
+                break;
+            case SPHERE_SHAPE_PROXYTYPE:
+                Sphere(*body, static_cast<const btSphereShape&>(*shape));
+                break;
+            case CAPSULE_SHAPE_PROXYTYPE:
+                Capsule(*body, static_cast<const btCapsuleShape&>(*shape));
+                break;
+            default:
+                btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), result.from),
+                                                btTransform(btQuaternion::getIdentity(), result.to), object,
+                                                shape, object->getWorldTransform(), result);
+        }
+        return true;
+    }
+
+private:
+    void Offer(Body& body, float fraction, const btVector3& normal) {
+        ColliderSlot* slot = body.SlotAt(0);
+        if (fraction < result.m_closestHitFraction && result.filter.Passes(slot))
+            result.Offer(slot, fraction, normal);
+    }
+
+    // Slabs in the box's frame; a ray starting inside never enters, so it is no hit.
+    void Box(Body& body, const btBoxShape& box) {
+        const btTransform& pose = body.object->getWorldTransform();
+        const btMatrix3x3& basis = pose.getBasis();
+        btVector3 p = (result.from - pose.getOrigin()) * basis;
+        btVector3 d = (result.to - result.from) * basis;
+        btVector3 half = box.getHalfExtentsWithMargin();
+        float enter = -BT_LARGE_FLOAT, leave = BT_LARGE_FLOAT;
+        int axis = -1;
+        for (int i = 0; i < 3; ++i) {
+            if (std::abs(d[i]) < 1e-12f) {
+                if (std::abs(p[i]) > half[i]) return;
+                continue;
+            }
+            float t1 = (-half[i] - p[i]) / d[i];
+            float t2 = (half[i] - p[i]) / d[i];
+            if (t1 > t2) std::swap(t1, t2);
+            if (t1 > enter) {
+                enter = t1;
+                axis = i;
+            }
+            leave = std::min(leave, t2);
+            if (enter > leave) return;
+        }
+        if (axis < 0 || enter < 0 || enter > 1) return;
+        btVector3 normal(0, 0, 0);
+        normal[axis] = d[axis] > 0 ? -1 : 1;
+        Offer(body, enter, basis * normal);
+    }
+
+    void Sphere(Body& body, const btSphereShape& sphere) {
+        btVector3 d = result.to - result.from;
+        btVector3 m = result.from - body.object->getWorldTransform().getOrigin();
+        float r = sphere.getRadius();
+        float c = m.dot(m) - r * r;
+        if (c < 0) return;
+        float a = d.dot(d);
+        float b = m.dot(d);
+        float disc = b * b - a * c;
+        if (b > 0 || disc < 0) return;
+        float t = (-b - std::sqrt(disc)) / a;
+        if (t > 1) return;
+        Offer(body, t, (m + d * t).normalized());
+    }
+
+    // The swept sphere around the capsule's segment: its side, else the nearer cap.
+    void Capsule(Body& body, const btCapsuleShape& capsule) {
+        const btTransform& pose = body.object->getWorldTransform();
+        const btMatrix3x3& basis = pose.getBasis();
+        btVector3 p = (result.from - pose.getOrigin()) * basis;
+        btVector3 ray = (result.to - result.from) * basis;
+        float length = ray.length();
+        if (length < 1e-9f) return;
+        btVector3 d = ray / length;
+        float r = capsule.getRadius();
+        btVector3 pa(0, 0, 0), pb(0, 0, 0);
+        pa[capsule.getUpAxis()] = -capsule.getHalfHeight();
+        pb[capsule.getUpAxis()] = capsule.getHalfHeight();
+        btVector3 ba = pb - pa;
+        float baba = ba.dot(ba);
+        auto closest = [&](const btVector3& q) {
+            return pa + ba * (baba > 0 ? std::clamp((q - pa).dot(ba) / baba, 0.0f, 1.0f) : 0.0f);
+        };
+        if ((p - closest(p)).length2() <= r * r) return;
+        btVector3 oa = p - pa;
+        float bard = ba.dot(d), baoa = ba.dot(oa);
+        float a = baba - bard * bard;
+        float t = -1;
+        if (a > 1e-9f) {
+            float b = baba * d.dot(oa) - baoa * bard;
+            float c = baba * oa.dot(oa) - baoa * baoa - r * r * baba;
+            float h = b * b - a * c;
+            if (h < 0) return;
+            float side = (-b - std::sqrt(h)) / a;
+            float y = baoa + side * bard;
+            if (y > 0 && y < baba) t = side;
+        }
+        if (t < 0) {
+            for (const btVector3& end : {pa, pb}) {
+                btVector3 oc = p - end;
+                float b = d.dot(oc);
+                float h = b * b - (oc.dot(oc) - r * r);
+                if (h < 0) continue;
+                float cap = -b - std::sqrt(h);
+                if (cap >= 0 && (t < 0 || cap < t)) t = cap;
+            }
+        }
+        if (t < 0 || t > length) return;
+        btVector3 at = p + d * t;
+        Offer(body, t / length, basis * (at - closest(at)).normalized());
+    }
+
+    RayCallback& result;
+};
+
+class SweepCallback : public btCollisionWorld::ConvexResultCallback {
+public:
+    explicit SweepCallback(QueryFilter filter) : filter(filter) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return filter.Passes(BodyOf(static_cast<btCollisionObject*>(proxy->m_clientObject)));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        Body* body = BodyOf(result.m_hitCollisionObject);
+        ColliderSlot* candidate = body ? body->SlotAt(ChildIndex(result.m_localShapeInfo)) : nullptr;
+        if (!filter.Passes(candidate) || result.m_hitFraction >= m_closestHitFraction)
+            return m_closestHitFraction;
+        btVector3 n = normalInWorldSpace ? result.m_hitNormalLocal
+                                         : result.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                               result.m_hitNormalLocal;
+        m_closestHitFraction = result.m_hitFraction;
+        slot = candidate;
+        point = result.m_hitPointLocal;
+        normal = n;
+        return m_closestHitFraction;
+    }
+
+    QueryFilter filter;
+    ColliderSlot* slot = nullptr;
+    btVector3 point{0, 0, 0};
+    btVector3 normal{0, 0, 0};
+};
+
+class OverlapCallback : public btCollisionWorld::ContactResultCallback {
+public:
+    OverlapCallback(QueryFilter filter, std::span<Ref<Collider>> results)
+        : filter(filter), results(results) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return count < static_cast<int>(results.size()) &&
+               filter.Passes(BodyOf(static_cast<btCollisionObject*>(proxy->m_clientObject)));
+    }
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int index0,
+                             const btCollisionObjectWrapper* wrap1, int, int index1) override {
+        if (point.getDistance() > 0 || count >= static_cast<int>(results.size())) return 0;
+        // The query sphere is the first object; the world's object the second.
+        Body* body = BodyOf(wrap1->getCollisionObject());
+        int index = index1;
+        if (!body) {
+            body = BodyOf(wrap0->getCollisionObject());
+            index = index0;
+        }
+        ColliderSlot* slot = body ? body->SlotAt(index) : nullptr;
+        if (!filter.Passes(slot)) return 0;
+        for (int i = 0; i < count; ++i) {
+            if (results[i].Get() == slot->raw) return 0;
+        }
+        results[count++] = slot->raw;
+        return 0;
+    }
+
+    QueryFilter filter;
+    std::span<Ref<Collider>> results;
+    int count = 0;
+};
+
+}  // namespace
+
+bool PhysicsSystem::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit,
+                            float maxDistance, uint32_t mask, bool hitTriggers) {
+    Vector3 dir = math::Normalized(direction);
+    if (glm::length(dir) == 0 || !(maxDistance > 0)) return false;
+    Sync(false);
+    float length = std::min(maxDistance, maxCastDistance);
+    btVector3 from = ToBullet(origin);
+    btVector3 to = ToBullet(origin + dir * length);
+    RayCallback callback(from, to, {mask, hitTriggers});
+    RayWalker walker(callback);
+    broadphase->rayTest(from, to, walker);
+    if (!callback.slot) return false;
+    if (hit) {
+        float fraction = callback.m_closestHitFraction;
+        FillHit(*hit, *callback.slot, from.lerp(to, fraction), callback.normal, fraction * length);
+    }
+    return true;
+}
+
+bool PhysicsSystem::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
+                               float maxDistance, uint32_t mask, bool hitTriggers) {
+    Vector3 dir = math::Normalized(direction);
+    if (glm::length(dir) == 0 || !(maxDistance > 0) || !(radius > 0)) return false;
+    Sync(false);
+    float length = std::min(maxDistance, maxCastDistance);
+    btSphereShape sphere(radius);
+    btTransform from(btQuaternion::getIdentity(), ToBullet(origin));
+    btTransform to(btQuaternion::getIdentity(), ToBullet(origin + dir * length));
+    SweepCallback callback({mask, hitTriggers});
+    world->convexSweepTest(&sphere, from, to, callback);
+    if (!callback.slot) return false;
+    float fraction = callback.m_closestHitFraction;
+    FillHit(hit, *callback.slot, callback.point, callback.normal, fraction * length);
+    return true;
+}
+
+int PhysicsSystem::OverlapSphere(const Vector3& position, float radius, std::span<Ref<Collider>> results,
+                                 uint32_t mask, bool hitTriggers) {
+    if (results.empty() || !(radius > 0)) return 0;
+    Sync(false);
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(position)));
+    OverlapCallback callback({mask, hitTriggers}, results);
+    world->contactTest(&probe, callback);
+    return callback.count;
+}
+
+Bounds PhysicsSystem::BoundsOf(const Collider& collider) {
+    Sync(false);
+    ColliderSlot* slot = collider.slot;
+    if (!slot || !slot->body || !slot->shape.shape) return {};
+    btTransform pose = slot->body->object->getWorldTransform();
+    if (!slot->own) pose = pose * slot->local;
+    btVector3 min, max;
+    slot->shape.shape->getAabb(pose, min, max);
+    return Bounds::FromMinMax(FromBullet(min), FromBullet(max));
+}
+
+}  // namespace hh
