@@ -60,6 +60,7 @@ void AutoplayRun::Update() {
     simulated += Time::deltaTime;
     ++frames;
     if (progress) ShowProgress();
+    if (quitIn >= 0 && (quitIn -= Time::deltaTime) < 0) Application::Quit();
     if (roundOpen && game) Follow();
 }
 
@@ -92,8 +93,11 @@ void AutoplayRun::Finish() {
     if (progress && isatty(fileno(stdout))) std::fputs("\r\x1b[K", stdout);
     Debug::Log("{}: level {} {} in {:.1f} s, delivered {}, taken back {}", prefix, round.level,
                round.won ? "won" : "lost", round.seconds, round.delivered, round.takenBack);
+    // Seen as it happens, also when the output is a file.
+    std::fflush(stdout);
     if (round.won && round.level == levels) ++loopsDone;
-    if (loops > 0 && loopsDone >= loops) Application::Quit();
+    // The win panel shows before the game stops.
+    if (loops > 0 && loopsDone >= loops) quitIn = winPanelWait;
 }
 
 void AutoplayRun::ShowProgress() {

@@ -30,8 +30,10 @@ public:
 
     // Starts every line: "autoplay" or "replay".
     std::string prefix = "autoplay";
-    // Full loops through the levels (wins of the last level) after which the game quits; 0: never.
+    // Full loops through the levels (wins of the last level) after which the game quits, once the
+    // last win panel has shown; 0: never.
     int loops = 0;
+    float winPanelWait = 4;
     // A progress line every two seconds of real time: in place on a terminal, plain otherwise.
     bool progress = false;
 
@@ -60,6 +62,7 @@ private:
     int levels = 0;
     bool roundOpen = false;
     int loopsDone = 0;
+    float quitIn = -1;  // counts down to quitting; negative: not quitting
     std::vector<Round> rounds;
     double simulated = 0;
     long long frames = 0;
