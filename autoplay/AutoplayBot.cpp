@@ -177,8 +177,31 @@ bool AutoplayBot::Steer(const Vector2& goal, float reach, float radius) {
     while (waypoint + 1 < path.size() && glm::distance(at, path[waypoint]) < cornerReach) ++waypoint;
     Vector2 toward = path[waypoint] - at;
     if (glm::length(toward) < 1e-4f) return false;
-    Script().FingerMove(0, pressedAt + ScreenDirection(glm::normalize(toward)) * JoystickReach());
+    Push(Dodge(at, glm::normalize(toward)));
     return false;
+}
+
+Vector2 AutoplayBot::Dodge(const Vector2& at, const Vector2& toward) {
+    if (glm::distance(at, steerStuckAt) > 0.1f) {
+        steerStuckAt = at;
+        steerStuckTimer = 0;
+    } else {
+        steerStuckTimer += Time::deltaTime;
+    }
+    // Pressed against a wall (a wide item caught in a doorway, say): a step aside turns the
+    // player and what it carries, alternately to either side.
+    if (steerStuckTimer > 1) {
+        steerStuckTimer = 0;
+        dodgeTimer = 0.6f;
+        dodgeSide = -dodgeSide;
+    }
+    if (dodgeTimer <= 0) return toward;
+    dodgeTimer -= Time::deltaTime;
+    return glm::normalize(Vector2(-toward.y, toward.x) * dodgeSide - toward * 0.5f);
+}
+
+void AutoplayBot::Push(const Vector2& worldDirection) {
+    Script().FingerMove(0, pressedAt + ScreenDirection(worldDirection) * JoystickReach());
 }
 
 bool AutoplayBot::HeldByPlayer(const ItemData& data) const {
@@ -193,17 +216,16 @@ bool AutoplayBot::Claimed(const ItemData& data) const {
     });
 }
 
-bool AutoplayBot::Watched(const Vector2& point) const {
+bool AutoplayBot::Watched(const Vector2& point, float margin) const {
     return std::any_of(homeowners.begin(), homeowners.end(), [&](const Ref<EnemyData>& enemy) {
         if (!enemy || !enemy->sightEnable || enemy->IsBusy() || !enemy->sightTransform) return false;
         const Transform& eyes = *enemy->sightTransform;
         Vector2 toPoint = point - Flat(eyes.Position());
         float distance = glm::length(toPoint);
-        // A margin round the fan: the player's body and the item stick out of the path's line.
-        if (distance > enemy->maxDistance + 1) return false;
-        if (distance < 1.5f) return true;
+        if (distance > enemy->maxDistance + margin) return false;
+        if (distance < 1e-3f) return true;
         float cosine = glm::dot(toPoint / distance, glm::normalize(Flat(eyes.Forward())));
-        return cosine > std::cos(glm::radians(enemy->fovAngle / 2 + 15));
+        return cosine > std::cos(glm::radians(enemy->fovAngle / 2 + margin * 15));
     });
 }
 
@@ -296,9 +318,10 @@ void AutoplayBot::CarryItem() {
         current = Phase::Choose;
         return;
     }
-    // Stand still, holding, while a homeowner's cone lies across the way ahead but not on us.
-    bool waiting = !path.empty() && coneWait < maxConeWait && Watched(PathAhead(1.5f)) &&
-                   !Watched(Flat(player->Position()));
+    // Stand still, holding, while a homeowner's cone (with a margin for the player's body and the
+    // item) lies across the way ahead; once in the cone itself, only going on helps.
+    bool waiting = !path.empty() && coneWait < maxConeWait && Watched(PathAhead(1.5f), 1) &&
+                   !Watched(Flat(player->Position()), 0);
     if (waiting) {
         coneWait += Time::deltaTime;
         replanTimer -= Time::deltaTime;

@@ -65,11 +65,16 @@ private:
     // Steers one frame toward `goal`; true once the player stands within `reach` of it on XZ.
     bool Steer(const hh::Vector2& goal, float reach, float radius);
     void Plan(const hh::Vector2& from, const hh::Vector2& goal, float radius);
+    // The way to push the joystick: `toward`, or aside for a moment once the player is stuck.
+    hh::Vector2 Dodge(const hh::Vector2& at, const hh::Vector2& toward);
+    // Drags the joystick to a full deflection in a world direction.
+    void Push(const hh::Vector2& worldDirection);
     bool HeldByPlayer(const ItemData& data) const;
     // Held by a homeowner, or one is on his way to take it.
     bool Claimed(const ItemData& data) const;
-    // A homeowner who is not chasing yet would see this point.
-    bool Watched(const hh::Vector2& point) const;
+    // A homeowner who is not chasing yet would see this point: within his cone's range plus
+    // `margin` and its angle plus 15 degrees per unit of margin (walls not counted).
+    bool Watched(const hh::Vector2& point, float margin) const;
     // The point `ahead` along the path from the player.
     hh::Vector2 PathAhead(float ahead) const;
     hh::Vector2 JoystickCentre() const;
@@ -92,6 +97,10 @@ private:
     float coneWait = 0;
     hh::Vector2 stuckAt{0};
     hh::Vector2 backOffTo{0};
+    hh::Vector2 steerStuckAt{0};
+    float steerStuckTimer = 0;
+    float dodgeTimer = 0;
+    float dodgeSide = 1;
     float itemReach = 0.6f;  // how close ToItem aims; less after a try without a pickup
     std::vector<hh::Vector2> path;
     size_t waypoint = 0;

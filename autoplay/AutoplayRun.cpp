@@ -7,10 +7,12 @@
 #include <cstdio>
 
 #include "enemy/EnemyTaker.h"
+#include "framework/GameEvents.h"
 #include "framework/GameplayManager.h"
 #include "framework/LevelManager.h"
 #include "heist/ItemData.h"
 #include "heist/ItemStateEnum.h"
+#include "heist/ItemTarget.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -37,12 +39,15 @@ AutoplayRun& AutoplayRun::Start(Engine& engine) {
     engine.SceneLoaded() += [self = Ref<AutoplayRun>(run)](Scene&) {
         if (self) self.Get()->SceneLoaded();
     };
+    // Started in a scene already loaded: its round is followed too.
+    run.SceneLoaded();
     return run;
 }
 
 void AutoplayRun::SceneLoaded() {
     roundOpen = false;
     items.clear();
+    targets.clear();
     heldByHomeowner.clear();
     auto managers = FindObjectsOfType<GameplayManager>();
     auto levelManagers = FindObjectsOfType<LevelManager>();
@@ -52,7 +57,14 @@ void AutoplayRun::SceneLoaded() {
     round.level = levelManagers.front()->level;
     levels = static_cast<int>(levelManagers.front()->levels.size());
     for (ItemData* item : FindObjectsOfType<ItemData>()) items.emplace_back(*item);
+    for (ItemTarget* target : FindObjectsOfType<ItemTarget>()) targets.emplace_back(*target);
     heldByHomeowner.assign(items.size(), false);
+    // The round's own word on how it ended, raised as it ends.
+    for (GameEvents* events : FindObjectsOfType<GameEvents>()) {
+        events->OnPlayerWon += [self = Ref<AutoplayRun>(*this)] {
+            if (self) self.Get()->round.won = true;
+        };
+    }
     roundOpen = true;
 }
 
@@ -84,11 +96,8 @@ void AutoplayRun::CountTakes() {
 void AutoplayRun::Finish() {
     roundOpen = false;
     round.delivered =
-        static_cast<int>(std::count_if(items.begin(), items.end(), [](const Ref<ItemData>& item) {
-            return item && item->state == ItemStateEnum::Done;
-        }));
-    // Every target filled is the only way a round is won.
-    round.won = !items.empty() && round.delivered == static_cast<int>(items.size());
+        static_cast<int>(std::count_if(targets.begin(), targets.end(),
+                                       [](const Ref<ItemTarget>& target) { return target && target->done; }));
     rounds.push_back(round);
     if (progress && isatty(fileno(stdout))) std::fputs("\r\x1b[K", stdout);
     Debug::Log("{}: level {} {} in {:.1f} s, delivered {}, taken back {}", prefix, round.level,

@@ -13,6 +13,7 @@ class Engine;
 
 class GameplayManager;
 class ItemData;
+class ItemTarget;
 
 // Follows a whole run of the game, played by the bot or replayed, across scene loads: one line
 // per round ("autoplay: level 3 won in 74.2 s, delivered 5, taken back 1"), the loops through the
@@ -24,7 +25,7 @@ public:
         int level = 0;
         bool won = false;
         float seconds = 0;
-        int delivered = 0;
+        int delivered = 0;  // targets filled
         int takenBack = 0;
     };
 
@@ -57,6 +58,7 @@ private:
 
     hh::Ref<GameplayManager> game;
     std::vector<hh::Ref<ItemData>> items;
+    std::vector<hh::Ref<ItemTarget>> targets;
     std::vector<bool> heldByHomeowner;
     Round round;
     int levels = 0;

@@ -114,8 +114,9 @@ TEST_F(AutoplayHomeownerTest, TheBotWinsEveryLevelWithItsHomeownerOverTenSeeds) 
             EXPECT_TRUE(rounds.back().won);
         }
         float longest = 0, total = 0;
-        int delivered = 0, taken = 0;
+        int won = 0, delivered = 0, taken = 0;
         for (const auto& round : rounds) {
+            won += round.won;
             longest = std::max(longest, round.seconds);
             total += round.seconds;
             delivered += round.delivered;
@@ -125,7 +126,7 @@ TEST_F(AutoplayHomeownerTest, TheBotWinsEveryLevelWithItsHomeownerOverTenSeeds) 
         std::cout << fmt::format(
             "level {}: {} seeds won, {:.1f} s on average, {:.1f} s at most, delivered {}, "
             "taken back {}\n",
-            level, rounds.size(), total / rounds.size(), longest, delivered, taken);
+            level, won, total / rounds.size(), longest, delivered, taken);
     }
     EXPECT_GT(takenBack, 0) << "the homeowner never took an item back";
     EXPECT_TRUE(log->Errors().empty()) << log->Errors().front();
