@@ -8,6 +8,7 @@ class AnalyticsInitializer : public hh::Behaviour {
 public:
     static inline hh::Ref<AnalyticsInitializer> instance;
 
-    // Replaces an older initializer, keeps its object across loads and initialises the service.
+    // Replaces an older initializer (and its object when that held nothing else), keeps its own
+    // object across loads and initialises the service.
     void Awake() override;
 };

@@ -12,6 +12,7 @@ void AnalyticsTracker::Awake() {
         return;
     }
     Instance = this;
+    StageTracker::Instance = this;
     LoopNum = SaveData::Instance().GetLoopNum();
 }
 

@@ -1,25 +1,26 @@
 #pragma once
 
-#include "platform/core/Component.h"
+#include "framework/StageTracker.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/sdk/AnalyticsSdk.h"
 
 // Sends the level progression events and keeps the loop count (passes through all levels).
-class AnalyticsTracker : public hh::Behaviour {
+class AnalyticsTracker : public StageTracker {
 public:
     static inline hh::Ref<AnalyticsTracker> Instance;
 
     int LoopNum = 0;
 
-    // Registers the first tracker (a later one removes its own object) and reads the loop count.
+    // Registers the first tracker, also as the round's StageTracker (a later one removes its own
+    // object), and reads the loop count.
     void Awake() override;
 
-    void TrackStartStage(int stage);
+    void TrackStartStage(int stage) override;
     // Re-reads the stored loop count first.
-    void TrackCompleteStage(int stage);
-    void TrackFailStage(int stage);
-    void IncreaseLoop();
+    void TrackCompleteStage(int stage) override;
+    void TrackFailStage(int stage) override;
+    void IncreaseLoop() override;
 
     static void Describe(hh::TypeBuilder<AnalyticsTracker>& type);
 

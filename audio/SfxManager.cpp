@@ -9,7 +9,10 @@
 #include "platform/core/Time.h"
 
 void SfxManager::Describe(hh::TypeBuilder<SfxManager>& type) {
-    type.Field("soundsArray", &SfxManager::soundsArray);
+    type.Field("soundsArray", &SfxManager::soundsArray)
+        .Method("Play", &SfxManager::Play)
+        .Method("PlayOneShot", &SfxManager::PlayOneShot)
+        .Method("RestrictSounds", &SfxManager::RestrictSounds);
 }
 
 void SfxManager::Awake() {

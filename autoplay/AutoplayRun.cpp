@@ -102,8 +102,6 @@ void AutoplayRun::Finish() {
     if (progress && isatty(fileno(stdout))) std::fputs("\r\x1b[K", stdout);
     Debug::Log("{}: level {} {} in {:.1f} s, delivered {}, taken back {}", prefix, round.level,
                round.won ? "won" : "lost", round.seconds, round.delivered, round.takenBack);
-    // Seen as it happens, also when the output is a file.
-    std::fflush(stdout);
     if (round.won && round.level == levels) ++loopsDone;
     // The win panel shows before the game stops.
     if (loops > 0 && loopsDone >= loops) quitIn = winPanelWait;

@@ -7,6 +7,7 @@
 
 void EmojiControl::Describe(hh::TypeBuilder<EmojiControl>& type) {
     type.Field("TargetTransform", &EmojiControl::TargetTransform)
+        .Method("PlayEmoji", &EmojiControl::PlayEmoji)
         .Method("PlayAngry", &EmojiControl::PlayAngry)
         .Method("PlayScared", &EmojiControl::PlayScared)
         .Method("PlayHappy", &EmojiControl::PlayHappy)

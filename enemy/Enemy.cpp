@@ -68,13 +68,14 @@ hh::Routine Enemy::AttackToItem(hh::Ref<Item> item, float speed) {
     data->pickupTrigger->EnableCollider();
     data->attackingToItem = true;
     data->agent->speed = speed;
-    EnemyTaker& taker = *data->taker;
+    // A Ref, not a reference: the loop waits between its checks.
+    hh::Ref<EnemyTaker> taker = data->taker.Require();
     while (true) {
-        if (taker.pickedUp) {
+        if (taker->pickedUp) {
             EnemySight& sight = *data->sight;
             sight.StartCoroutine(sight.ChangeSight(false, 0));
             data->pickupTrigger->DisableCollider();
-            for (const hh::Ref<ItemTarget>& target : taker.GetItem()->data->targets) {
+            for (const hh::Ref<ItemTarget>& target : taker->GetItem()->data->targets) {
                 if (!target) continue;
                 target->StopFlash();
                 target->SetItem(nullptr);
@@ -85,10 +86,10 @@ hh::Routine Enemy::AttackToItem(hh::Ref<Item> item, float speed) {
         co_await hh::WaitForSeconds(chaseInterval);
         if (item) SetDestination(item->transform().Position());
     }
-    if (item && item->data->isEnable && taker.GetItem()) {
+    if (item && item->data->isEnable && taker->GetItem()) {
         data->attackingToItem = false;
         data->agent->speed = carrySpeed;
-        SetDestination(taker.GetItem()->data->releasePosition);
+        SetDestination(taker->GetItem()->data->releasePosition);
         co_return;
     }
     co_await GiveUp();

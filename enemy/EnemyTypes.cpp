@@ -11,6 +11,7 @@
 #include "enemy/EnemyTaker.h"
 #include "enemy/Home.h"
 #include "enemy/HomePoint.h"
+#include "heist/ItemData.h"
 #include "platform/core/TypeRegistry.h"
 
 void RegisterEnemyTypes(hh::TypeRegistry& registry) {
@@ -25,4 +26,5 @@ void RegisterEnemyTypes(hh::TypeRegistry& registry) {
     registry.Add<EnemyPickupTrigger>("EnemyPickupTrigger");
     registry.Add<EmojiControl>("EmojiControl");
     registry.Add<EmojiElement>("EmojiElement");
+    registry.Extend<ItemData>().Field("owner", &ItemData::owner);
 }

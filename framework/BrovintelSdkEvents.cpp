@@ -16,6 +16,7 @@ hh::Routine BrovintelSdkEvents::AnnounceLevel(int buildIndex) {
     co_await hh::NextFrame();
     if (buildIndex == 1) co_return;
     if (!GameFlowService::Instance) {
+        if (!reportedScenes.insert(buildIndex).second) co_return;
         hh::Debug::LogError(
             "Place the GameFlowService object in the scene: the analytics relies on subscribing to its "
             "events");

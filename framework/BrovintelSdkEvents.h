@@ -1,5 +1,7 @@
 #pragma once
 
+#include <set>
+
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Routine.h"
@@ -17,4 +19,7 @@ public:
 
 private:
     hh::Routine AnnounceLevel(int buildIndex);
+
+    // Build indices whose missing flow service was already reported: each is said once per run.
+    std::set<int> reportedScenes;
 };

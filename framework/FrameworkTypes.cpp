@@ -16,7 +16,6 @@
 #include "framework/PlayerService.h"
 #include "framework/RoundCollectables.h"
 #include "framework/SaveData.h"
-#include "framework/UIService.h"
 #include "framework/Utils.h"
 #include "framework/VfxManager.h"
 #include "platform/core/TypeRegistry.h"
@@ -24,7 +23,6 @@
 void RegisterFrameworkTypes(hh::TypeRegistry& registry) {
     registry.Add<GameFlowService>("GameFlowService");
     registry.Add<PlayerService>("PlayerService");
-    registry.Add<UIService>("UIService");
     registry.Add<FxService>("FxService");
     registry.Add<VfxManager>("VfxManager");
     registry.Add<GameSettings>("GameSettings");

@@ -1,8 +1,8 @@
 #include "framework/GameEvents.h"
 
-#include "analytics/AnalyticsTracker.h"
 #include "framework/LevelManager.h"
 #include "framework/SaveData.h"
+#include "framework/StageTracker.h"
 
 void GameEvents::StartRound() {
     OnGameStarted.Invoke();
@@ -15,17 +15,19 @@ void GameEvents::Initialize() {
 void GameEvents::EndRound(bool win) {
     if (_roundIsOver) return;
     _roundIsOver = true;
-    AnalyticsTracker& tracker = AnalyticsTracker::Instance.Require();
+    StageTracker& tracker = StageTracker::Instance.Require();
     LevelManager& levels = LevelManager::Instance();
     if (!win) {
         tracker.TrackFailStage(SaveData::Instance().GetLevel() + 1);
         OnPlayerLost.Invoke();
         return;
     }
+    // The won level is durable before anything reports or announces it: a kill after the report
+    // must not lose the level. Reports and listeners still see the order they always did.
+    SaveData::Instance().SetLevel(levels.level);
     tracker.TrackCompleteStage(levels.level);
     if (levels.level >= static_cast<int>(levels.levels.size())) tracker.IncreaseLoop();
     OnPlayerWon.Invoke();
-    SaveData::Instance().SetLevel(levels.level);
 }
 
 void GameEvents::End() {

@@ -15,8 +15,8 @@ public:
     void StartRound();
     // The same as StartRound.
     void Initialize();
-    // The first call reports the stage, raises OnPlayerWon or OnPlayerLost and, on a win, stores
-    // the level; later calls do nothing.
+    // The first call stores the level on a win, then reports the stage and raises OnPlayerWon or
+    // OnPlayerLost; later calls do nothing.
     void EndRound(bool win);
     // EndRound(true), for content bindings.
     void End();

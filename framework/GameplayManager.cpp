@@ -3,11 +3,9 @@
 #include "framework/BrovintelLogs.h"
 #include "framework/GameEvents.h"
 #include "framework/GameFlowService.h"
-#include "framework/UIService.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "ui/UiManager.h"
 
 void GameplayManager::Start() {
     hh::Application::targetFrameRate = 60;
@@ -21,7 +19,7 @@ void GameplayManager::StartGame() {
     } else {
         TarvuUtility::BrovintelLogs::GameFlowMissing();
     }
-    UIService::Instance->uiManager->ChangeToPanel(UiManager::PanelScreen::Hud);
+    OnStartGame.Invoke();
     hh::Debug::Log("Game Started!");
 }
 

@@ -2,12 +2,12 @@
 
 #include <exception>
 
-#include "analytics/AnalyticsTracker.h"
 #include "framework/LevelLoader.h"
 #include "framework/SaveData.h"
+#include "framework/StageTracker.h"
+#include "framework/Utils.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
-#include "platform/input/Input.h"
 
 void LevelManager::Awake() {
     Singleton::Awake();
@@ -17,14 +17,15 @@ void LevelManager::Awake() {
     if (level > static_cast<int>(levels.size())) level = 1;
     ActiveLevel(level);
     try {
-        AnalyticsTracker::Instance->TrackStartStage(level);
+        StageTracker::Instance->TrackStartStage(level);
     } catch (const std::exception&) {
         // The level stays active when the report cannot be sent.
     }
 }
 
 void LevelManager::Update() {
-    if (hh::Input::GetKeyDown(hh::KeyCode::Backspace)) hh::SceneManager::LoadScene(0);
+    // Escape as well, so the back key leaves every panel, not only the heads-up display.
+    if (Utils::BackKeyDown()) hh::SceneManager::LoadScene(0);
 }
 
 void LevelManager::ActiveLevel(int number) {

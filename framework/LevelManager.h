@@ -16,7 +16,7 @@ public:
 
     // Deactivates every level, activates the one after the stored one and reports its start.
     void Awake() override;
-    // Backspace returns to the first scene.
+    // Backspace or Escape returns to the first scene.
     void Update() override;
 
     // Activates level `level`'s object.

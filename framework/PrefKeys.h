@@ -19,6 +19,8 @@ public:
     static inline const std::string LAST_LEVEL_BUILDING_COUNT = "LAST_LEVEL_BUILDING_COUNT";
     static inline const std::string LAST_LEVEL_VEHICLE_COUNT = "LAST_LEVEL_VEHICLE_COUNT";
     static inline const std::string LAST_LEVEL_PEOPLE_COUNT = "LAST_LEVEL_PEOPLE_COUNT";
+    // Number of first-time hints the player has learnt (walk, pick up, carry, deliver).
+    static inline const std::string HINTS_LEARNT = "HINTS_LEARNT";
 
     enum class Setting { Joystick = 0, Vibration = 1, Sound = 2 };
 

@@ -29,3 +29,11 @@ bool SaveData::HasSettingState(PrefKeys::Setting setting) const {
 void SaveData::SaveSettingState(PrefKeys::Setting setting, int state) {
     hh::PlayerPrefs::SetInt(PrefKeys::GetSettingPrefKey(setting), state);
 }
+
+int SaveData::GetHintsLearnt() const {
+    return hh::PlayerPrefs::GetInt(PrefKeys::HINTS_LEARNT, 0);
+}
+
+void SaveData::SaveHintsLearnt(int count) {
+    hh::PlayerPrefs::SetInt(PrefKeys::HINTS_LEARNT, count);
+}

@@ -14,4 +14,6 @@ public:
     // Whether a state has ever been stored for the setting.
     bool HasSettingState(PrefKeys::Setting setting) const;
     void SaveSettingState(PrefKeys::Setting setting, int state);
+    int GetHintsLearnt() const;
+    void SaveHintsLearnt(int count);
 };

@@ -1,6 +1,7 @@
 #include "framework/Utils.h"
 
 #include "platform/core/Random.h"
+#include "platform/input/Input.h"
 
 hh::Vector3 Utils::RandomPointInBounds(const hh::Bounds& bounds) const {
     hh::Vector3 min = bounds.Min(), max = bounds.Max();
@@ -12,4 +13,8 @@ hh::Vector3 Utils::RandomPointInBounds(const hh::Bounds& bounds) const {
 
 void Utils::DestroyAfter(hh::GameObject* object, float sec) {
     hh::Destroy(object, sec);
+}
+
+bool Utils::BackKeyDown() {
+    return hh::Input::GetKeyDown(hh::KeyCode::Escape) || hh::Input::GetKeyDown(hh::KeyCode::Backspace);
 }

@@ -9,4 +9,6 @@ public:
     hh::Vector3 RandomPointInBounds(const hh::Bounds& bounds) const;
     // Hands the object back after `sec` seconds (there is no pool: it is destroyed then).
     static void DestroyAfter(hh::GameObject* object, float sec);
+    // Escape (the phone's back key) or Backspace went down in this frame.
+    static bool BackKeyDown();
 };

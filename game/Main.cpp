@@ -4,6 +4,7 @@
 #include "autoplay/AutoplayRun.h"
 #include "framework/PrefKeys.h"
 #include "game/BuildList.h"
+#include "game/ContentCheck.h"
 #include "game/GameTypes.h"
 #include "platform/app/Host.h"
 #include "platform/core/Log.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     game.configure = Configure;
     game.progressKeys = {PrefKeys::LEVEL, PrefKeys::LOOPNUM};
     game.finish = Finish;
+    game.checkContent = ContentCheck::Run;
     hh::Host host;
     return host.Run(argc, argv, game);
 }

@@ -1,6 +1,7 @@
 #include "heist/HeistTypes.h"
 
 #include "heist/DrawLine.h"
+#include "heist/FirstTimeHints.h"
 #include "heist/GridBlock.h"
 #include "heist/GridGenerator.h"
 #include "heist/Indicator3DArrow.h"
@@ -37,4 +38,5 @@ void RegisterHeistTypes(hh::TypeRegistry& registry) {
     registry.Add<DrawLine>("DrawLine");
     registry.Add<ItemReleasePoint>("ItemReleasePoint");
     registry.Add<PickupPoint>("PickupPoint");
+    registry.Add<FirstTimeHints>("FirstTimeHints");
 }

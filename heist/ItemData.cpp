@@ -8,7 +8,8 @@
 #include "platform/render/Gizmos.h"
 
 void ItemData::Describe(hh::TypeBuilder<ItemData>& type) {
-    // "type" names the component in content, so the furniture type is read as "itemType".
+    // "type" names the component in content, so the furniture type is read as "itemType". The
+    // enemy folder registers "owner": only it knows the Enemy type.
     type.Field("itemType", &ItemData::type)
         .Field("targetReleaseDistance", &ItemData::targetReleaseDistance)
         .Field("model", &ItemData::model)

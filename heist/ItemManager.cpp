@@ -1,5 +1,7 @@
 #include "heist/ItemManager.h"
 
+#include <algorithm>
+
 #include "framework/GameplayManager.h"
 #include "heist/Item.h"
 #include "heist/ItemData.h"
@@ -22,14 +24,22 @@ void ItemManager::UpdateItems() {
     }
     for (ItemTarget* target : hh::FindObjectsOfType<ItemTarget>()) {
         if (!target->gameObject().ActiveSelf()) continue;
+        bool listening = std::find(targets.begin(), targets.end(), target) != targets.end();
         remainItems += 1;
         targets.emplace_back(target);
+        if (!listening) Follow(*target);
     }
     for (const hh::Ref<Item>& item : items) {
         for (const hh::Ref<ItemTarget>& target : targets) {
             if (ItemTypeName(item->data->type) == ItemTypeName(target->type)) item->AddTarget(*target);
         }
     }
+}
+
+void ItemManager::Follow(ItemTarget& target) {
+    hh::Ref<ItemManager> self = this;
+    hh::Ref<ItemTarget> filled = target;
+    target.OnDone.AddListener([self, filled] { self->TargetDone(filled.Get()); });
 }
 
 void ItemManager::TargetDone(ItemTarget* /*target*/) {

@@ -23,4 +23,8 @@ public:
     void UpdateItems();
     // Counts one filled target; the last one ends the game as won. `target` is not read.
     void TargetDone(ItemTarget* target);
+
+private:
+    // Counts the target's fill when it raises OnDone.
+    void Follow(ItemTarget& target);
 };

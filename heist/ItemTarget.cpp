@@ -2,7 +2,6 @@
 
 #include "heist/Indicator3DArrow.h"
 #include "heist/Item.h"
-#include "heist/ItemManager.h"
 #include "heist/Line.h"
 #include "platform/content/Instantiate.h"
 #include "platform/core/GameObject.h"
@@ -103,7 +102,7 @@ void ItemTarget::Done() {
     if (done) return;
     done = true;
     hh::Tweens::Kill(transform());
-    ItemManager::Instance().TargetDone(this);
+    OnDone.Invoke();
     gameObject().SetActive(false);
 }
 

@@ -4,6 +4,7 @@
 
 #include "heist/ItemTypeEnum.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TypeRegistry.h"
@@ -28,6 +29,8 @@ public:
     std::vector<hh::Ref<hh::MeshRenderer>> renderers;
     hh::Ref<hh::GameObject> lineTemplate;
     hh::Ref<Line> line;
+    // Raised once, when the target receives its item; the item manager counts it.
+    hh::Event<> OnDone;
 
     static void Describe(hh::TypeBuilder<ItemTarget>& type);
 
@@ -39,7 +42,7 @@ public:
     void SetItem(Item* carried);
     void StartFlash();
     void StopFlash();
-    // The target receives its item: counted toward the win and hidden for good.
+    // The target receives its item: raises OnDone and hides for good.
     void Done();
 
 private:

@@ -11,8 +11,6 @@
 #include "platform/rig/LimbIK.h"
 #include "platform/rig/Puppet.h"
 #include "platform/tween/Tweens.h"
-#include "player/Player.h"
-#include "player/PlayerData.h"
 
 namespace {
 
@@ -31,7 +29,8 @@ void PlayerTaker::Describe(hh::TypeBuilder<PlayerTaker>& type) {
     type.Base<Taker>()
         .Field("clickOnRelease", &PlayerTaker::clickOnRelease)
         .Field("pickupDuration", &PlayerTaker::pickupDuration)
-        .Field("pickupTimerDisc", &PlayerTaker::pickupTimerDisc);
+        .Field("pickupTimerDisc", &PlayerTaker::pickupTimerDisc)
+        .Field("pickupTrigger", &PlayerTaker::pickupTrigger);
 }
 
 void PlayerTaker::Start() {
@@ -91,7 +90,7 @@ void PlayerTaker::Pickup(hh::Transform* left, hh::Transform* right, Item& target
     SetPins(1);
     if (puppet) puppet->mode = hh::PuppetMode::Kinematic;
     pickedUp = true;
-    Player::Instance().data->pickupTrigger->SetEnabled(false);
+    pickupTrigger->SetEnabled(false);
 }
 
 void PlayerTaker::Release() {
@@ -99,7 +98,7 @@ void PlayerTaker::Release() {
     SetSolver(rightHandIK, nullptr, false);
     if (puppet) puppet->mappingWeight = freeMappingWeight;
     SetPins(0);
-    PlayerPickupTrigger& trigger = *Player::Instance().data->pickupTrigger;
+    PlayerPickupTrigger& trigger = *pickupTrigger;
     trigger.Reset();
     trigger.SetEnabled(true);
     StartCoroutine(EnableCollisionByDistance(this, item));

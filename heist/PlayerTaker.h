@@ -6,6 +6,7 @@
 namespace hh {
 class DiscShape;
 }
+class PlayerPickupTrigger;
 
 // The player's carrier: a ring fills around the character next to an item, then the item jumps
 // into its arms; lifting the finger lets it go.
@@ -17,6 +18,8 @@ public:
     bool clickOnRelease = false;
     float pickupDuration = 1;
     hh::Ref<hh::DiscShape> pickupTimerDisc;
+    // The trigger that finds items for this carrier: off while an item is held.
+    hh::Ref<PlayerPickupTrigger> pickupTrigger;
     hh::Tween startPickupTimerTween;
     hh::Tween stopPickupTimerTween;
 

@@ -2,7 +2,6 @@
 
 #include "framework/BrovintelLogs.h"
 #include "framework/FxService.h"
-#include "framework/UIService.h"
 #include "platform/core/Random.h"
 #include "platform/render/Camera.h"
 #include "platform/tween/PropertyTweens.h"
@@ -10,6 +9,7 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "ui/UIService.h"
 #include "ui/UiManager.h"
 
 namespace {

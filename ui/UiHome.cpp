@@ -1,6 +1,12 @@
 #include "ui/UiHome.h"
 
 #include "framework/LevelLoader.h"
+#include "framework/Utils.h"
+#include "platform/core/Application.h"
+
+void UiHome::Update() {
+    if (Utils::BackKeyDown()) hh::Application::Quit();
+}
 
 void UiHome::BtnPlay() {
     LevelLoader::Instance->Load();

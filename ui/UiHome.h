@@ -6,6 +6,10 @@
 // The first scene's home screen, seen when the player comes back to it: play on, or pick a level.
 class UiHome : public hh::Behaviour {
 public:
+    // The back key on the home screen leaves the game, as a phone's back key does on an app's
+    // first screen.
+    void Update() override;
+
     // Loads the scene the level loader picks, as at start-up.
     void BtnPlay();
     // Opens the level selector.

@@ -3,6 +3,7 @@
 #include "framework/BrovintelLogs.h"
 #include "framework/GameEvents.h"
 #include "framework/GameFlowService.h"
+#include "framework/GameplayManager.h"
 #include "framework/RoundCollectables.h"
 #include "ui/UiPanel_Hud.h"
 #include "ui/UiPanel_Lose.h"
@@ -15,12 +16,13 @@ void UiManager::Awake() {
 
 void UiManager::Start() {
     Initialize();
+    hh::Ref<UiManager> self = this;
+    GameplayManager::Instance().OnStartGame.AddListener([self] { self->ChangeToPanel(PanelScreen::Hud); });
     if (!GameFlowService::Instance) {
         TarvuUtility::BrovintelLogs::GameFlowMissing();
         return;
     }
     GameEvents& events = GameFlowService::Instance->gameEvents.Require();
-    hh::Ref<UiManager> self = this;
     events.OnPlayerLost.AddListener([self] { self->ChangeToPanel(PanelScreen::Lose); });
     events.OnPlayerWon.AddListener([self] { self->ChangeToPanel(PanelScreen::Win); });
 }

@@ -31,7 +31,8 @@ public:
 
     // Creation step: Initialize().
     void Awake() override;
-    // Before the first frame: rebuilds the panel tables and follows the round's end.
+    // Before the first frame: rebuilds the panel tables, shows the heads-up display on each start
+    // of the game and follows the round's end.
     void Start() override;
 
     // Builds the panel list and the map from screen to panel afresh.

@@ -1,7 +1,7 @@
 #include "ui/UiTapToStart.h"
 
-#include "framework/UIService.h"
 #include "platform/core/Engine.h"
+#include "ui/UIService.h"
 #include "ui/UiPanel_Start.h"
 
 void UiTapToStart::OnPointerDown() {

@@ -1,7 +1,10 @@
 #include "ui/UiTypes.h"
 
 #include "platform/core/TypeRegistry.h"
+#include "ui/UIService.h"
+#include "ui/UiBack.h"
 #include "ui/UiCollectableVfx.h"
+#include "ui/UiHint.h"
 #include "ui/UiHome.h"
 #include "ui/UiLoading.h"
 #include "ui/UiManager.h"
@@ -14,6 +17,7 @@
 #include "ui/UiTapToStart.h"
 
 void RegisterUiTypes(hh::TypeRegistry& registry) {
+    registry.Add<UIService>("UIService");
     registry.Add<UiManager>("UiManager");
     registry.Add<UiPanel_Start>("UiPanel_Start");
     registry.Add<UiPanel_Hud>("UiPanel_Hud");
@@ -25,4 +29,6 @@ void RegisterUiTypes(hh::TypeRegistry& registry) {
     registry.Add<UiSettings>("UiSettings");
     registry.Add<UiSettingToggle>("UiSettingToggle");
     registry.Add<UiHome>("UiHome");
+    registry.Add<UiBack>("UiBack");
+    registry.Add<UiHint>("UiHint");
 }

@@ -339,7 +339,7 @@ void Animator::SendEvent(const std::string& method) {
         const MethodInfo* info = TypeRegistry::Global().FindMethod(*component, method);
         if (!info || !component->IsAlive()) continue;
         received = true;
-        Engine::Guard(component, method, [&] { info->call(*component); });
+        Engine::Guard(component, method, [&] { info->call(*component, {}); });
     }
     if (received || std::find(warnedEvents.begin(), warnedEvents.end(), method) != warnedEvents.end()) return;
     warnedEvents.push_back(method);

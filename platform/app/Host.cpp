@@ -70,6 +70,7 @@ void PrintScene(const Scene& scene) {
 
 int Host::Run(int argc, char** argv, const GameDefinition& game) {
     if (auto exitCode = options.Parse(argc, argv)) return *exitCode;
+    if (options.checkContent) return CheckContent(game);
     if (!options.replayPath.empty() && !LoadReplay()) return 1;
     if (!PrepareDataFolder()) return 1;
     // A recorded run needs its seed to be replayed.
@@ -103,8 +104,10 @@ int Host::Run(int argc, char** argv, const GameDefinition& game) {
     Loop(engine);
     if (!options.recordPath.empty()) SaveRecording(input);
     if (game.finish) game.finish(engine);
-    PrintScene(engine.ActiveScene());
-    PrintScene(engine.PersistentScene());
+    if (options.verbose) {
+        PrintScene(engine.ActiveScene());
+        PrintScene(engine.PersistentScene());
+    }
     PlayerPrefs::Close();
     return 0;
 }
@@ -149,6 +152,29 @@ void Host::SaveRecording(InputSystem& input) {
     if (recording.Save(options.recordPath))
         Debug::Log("Recorded {} input events over {} frames to {}", recording.entries.size(),
                    recording.frames, options.recordPath);
+}
+
+int Host::CheckContent(const GameDefinition& game) {
+    // The check keeps nothing: its own data folder, no window, no sound.
+    auto folder = std::filesystem::temp_directory_path() /
+                  ("homeheist-check-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(folder);
+    Application::Reset();
+    Application::persistentDataPath = folder.string();
+    PlayerPrefs::Open((folder / "prefs.sqlite").string());
+    int code = 1;
+    {
+        Engine engine;
+        AddEngineSystems(engine);
+        engine.GetSystem<AudioSystem>()->SetMuted(true);
+        if (game.registerTypes) game.registerTypes();
+        if (game.buildList) engine.SetBuildList(game.buildList());
+        if (game.checkContent) code = game.checkContent(engine);
+    }
+    PlayerPrefs::Close();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return code;
 }
 
 bool Host::PrepareDataFolder() {

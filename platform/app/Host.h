@@ -26,6 +26,8 @@ struct GameDefinition {
     std::vector<std::string> progressKeys;
     // After the last frame, before the engine goes.
     std::function<void(Engine&)> finish;
+    // Checks the content on an engine with no window and no sound; the exit code.
+    std::function<int(Engine&)> checkContent;
 };
 
 // The program around the engine: command line, data folder, preference store, the frame loop.
@@ -39,6 +41,7 @@ private:
     // Starts the replay's input and progress, or the recording.
     void StartInput(InputSystem& input, const GameDefinition& game);
     void SaveRecording(InputSystem& input);
+    int CheckContent(const GameDefinition& game);
     bool PrepareDataFolder();
     // The window, or an offscreen surface when headless or when no window opens; null without GL.
     std::unique_ptr<GraphicsContext> OpenGraphics();

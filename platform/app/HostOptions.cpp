@@ -31,6 +31,10 @@ std::optional<int> HostOptions::Parse(int argc, char** argv) {
     });
     app.add_flag("--mute", mute, "No sound");
     app.add_flag("--gizmos", gizmos, "Show the components' debug drawing");
+    app.add_flag("--check-content", checkContent,
+                 "Load every scene, level and prefab, check them and exit (1 on any error line)");
+    app.add_flag("--verbose", verbose,
+                 "Also log what a player does not need, such as the scene trees on exit");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

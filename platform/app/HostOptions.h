@@ -22,7 +22,9 @@ struct HostOptions {
     int width = 540;
     int height = 960;
     bool mute = false;
-    bool gizmos = false;  // debug drawing of the components' gizmos
+    bool gizmos = false;        // debug drawing of the components' gizmos
+    bool checkContent = false;  // check the content instead of playing
+    bool verbose = false;       // log lines a player does not need (the scene trees on exit)
 
     // Parses argv; on --help or an error prints and returns the exit code to use.
     std::optional<int> Parse(int argc, char** argv);

@@ -2,17 +2,14 @@
 
 #include <SDL.h>
 
-#define STB_VORBIS_HEADER_ONLY
-#include <stb/stb_vorbis.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <numbers>
 
+#include "platform/audio/VorbisDecoder.h"
 #include "platform/content/Content.h"
 #include "platform/content/PlainReader.h"
 #include "platform/core/Log.h"
@@ -102,15 +99,9 @@ std::shared_ptr<AudioClip> DecodeWav(std::string name, std::string_view bytes, s
 }
 
 std::shared_ptr<AudioClip> DecodeOgg(std::string name, std::string_view bytes, std::string& why) {
-    int channels = 0;
-    int rate = 0;
-    short* output = nullptr;
-    int frames = stb_vorbis_decode_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                          static_cast<int>(bytes.size()), &channels, &rate, &output);
-    if (frames < 0 || !output) return Unreadable(why, "not a readable Ogg Vorbis stream");
-    std::vector<int16_t> samples(output, output + static_cast<size_t>(frames) * channels);
-    std::free(output);
-    return AudioClip::Create(std::move(name), std::move(samples), channels, rate);
+    std::optional<VorbisSound> sound = DecodeVorbis(bytes, why);
+    if (!sound) return nullptr;
+    return AudioClip::Create(std::move(name), std::move(sound->samples), sound->channels, sound->frequency);
 }
 
 // WAV or Ogg Vorbis by their contents; null with the reason in `why`.

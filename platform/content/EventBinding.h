@@ -5,16 +5,18 @@
 #include <vector>
 
 #include "platform/core/FieldCodec.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace hh {
 
-// One call from content to a registered no-argument method of a component:
-// {"object": "#id" or "#id/Type", "method": "BtnContinue"}. With "#id" the first component of
-// the object that registers the method is called.
+// One call from content to a registered method of a component, with no argument or one:
+// {"object": "#id" or "#id/Type", "method": "Play", "argument": "Pickup"}. With "#id" the first
+// component of the object that registers the method, taking that argument, is called.
 struct EventBinding {
     Ref<GameObject> object;
     Ref<Component> component;
     std::string method;
+    MethodArgument argument;
 
     // Calls the method as one guarded callback; a target that is gone is one error line.
     void Invoke() const;
@@ -37,7 +39,10 @@ private:
 
 template <>
 struct FieldCodec<EventBinding> {
-    static std::string Expected() { return "{\"object\": \"#id\", \"method\": name}"; }
+    static std::string Expected() {
+        return "{\"object\": \"#id\", \"method\": name} with an optional \"argument\" (a string, number or "
+               "bool)";
+    }
     static void Read(EventBinding& out, const Json& value, FieldReader& reader, const std::string& path);
     static void Copy(EventBinding& to, const EventBinding& from, const FieldCloner& cloner);
 };

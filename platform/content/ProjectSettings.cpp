@@ -138,10 +138,12 @@ void ReadSettings(ProjectSettings& settings, const Json& document, PlainReader& 
         } else if (key == "fixedTimeStep") {
             float step = settings.fixedTimeStep;
             FieldCodec<float>::Read(step, value, reader, key);
-            if (step > 0) {
+            if (step >= ProjectSettings::minFixedTimeStep && step <= ProjectSettings::maxFixedTimeStep) {
                 settings.fixedTimeStep = step;
             } else {
-                reader.Error(key, "expected a time step above 0, got " + DescribeJson(value));
+                reader.Error(key, fmt::format("expected a time step from {} to {} seconds, got {}",
+                                              ProjectSettings::minFixedTimeStep,
+                                              ProjectSettings::maxFixedTimeStep, DescribeJson(value)));
             }
         } else if (key == "defaultEase") {
             if (value.is_string() && EaseFromName(value.get<std::string>())) {

@@ -30,7 +30,10 @@ struct ProjectSettings {
     std::array<uint32_t, LayerMask::LayerCount> collisionMatrix = AllCollide();
     // Content paths of the scenes; the position in the list is the build index.
     std::vector<std::string> buildList;
+    // Seconds of one fixed step; a file may set it from a thousandth to a tenth of a second.
     float fixedTimeStep = 0.02f;
+    static constexpr float minFixedTimeStep = 0.001f;
+    static constexpr float maxFixedTimeStep = 0.1f;
     std::string defaultEase = "OutQuad";
     Navigation navigation;
 

@@ -128,6 +128,7 @@ GameObject* SceneLoader::BuildPrefabInstance(const Json& object, const std::stri
     Scope* inner = nullptr;
     GameObject* root = BuildPrefabRoot(*prefab, parent, depth, &inner);
     if (!root) return nullptr;
+    instanceScopes[root] = inner;
     ApplyProperties(object, *root, path, true);
     if (object.contains("overrides"))
         ApplyOverrides(object["overrides"], *inner, *root, Child(path, "overrides"));
@@ -304,7 +305,8 @@ void SceneLoader::ReadComponentFields(const TypeInfo& type, Component& component
 }
 
 // Keys name a component of the prefab: "Type" on its root, "#id/Type" on the object with that id
-// inside the prefab. Values are read in the file that holds the instance.
+// inside the prefab (or "#id/#innerId/Type" inside a prefab it places). Values are read in the
+// file that holds the instance.
 void SceneLoader::ApplyOverrides(const Json& overrides, Scope& inner, GameObject& root,
                                  const std::string& path) {
     if (!overrides.is_object()) {
@@ -314,18 +316,15 @@ void SceneLoader::ApplyOverrides(const Json& overrides, Scope& inner, GameObject
     for (const auto& [key, fields] : overrides.items()) {
         std::string at = Child(path, key);
         GameObject* object = &root;
-        std::string typeName = key;
+        std::string_view typeName = key;
         if (!key.empty() && key[0] == '#') {
-            size_t slash = key.find('/');
-            std::string id = key.substr(1, slash == std::string::npos ? std::string::npos : slash - 1);
-            auto found = inner.ids.find(id);
-            if (slash == std::string::npos || found == inner.ids.end()) {
-                Error(at, fmt::format("expected \"Type\" or \"#id/Type\" naming a component of prefab '{}'",
-                                      inner.file));
+            std::string why;
+            object = Walk(inner, key, typeName, why);
+            if (!object || typeName.empty()) {
+                Error(at, fmt::format("expected \"Type\" or \"#id/Type\" naming a component of prefab '{}'{}",
+                                      inner.file, why.empty() ? "" : ": " + why));
                 continue;
             }
-            object = found->second;
-            typeName = key.substr(slash + 1);
         }
         const TypeInfo* type = TypeRegistry::Global().Find(typeName);
         Component* component = type ? FindComponent(*object, *type) : nullptr;
@@ -355,32 +354,67 @@ void SceneLoader::ResolveReferences() {
     for (const Pending& reference : waiting) ResolveOne(reference);
 }
 
+GameObject* SceneLoader::Walk(const Scope& scope, std::string_view text, std::string_view& rest,
+                              std::string& error) const {
+    const Scope* within = &scope;
+    GameObject* object = nullptr;
+    std::string_view steps = text;
+    while (!steps.empty() && steps[0] == '#') {
+        size_t slash = steps.find('/');
+        std::string id(steps.substr(1, slash == std::string_view::npos ? std::string_view::npos : slash - 1));
+        if (object) {
+            auto instance = instanceScopes.find(object);
+            if (instance == instanceScopes.end()) {
+                error = fmt::format("expected a placed prefab instance to hold '#{}', '{}' is not one", id,
+                                    object->name);
+                return nullptr;
+            }
+            within = instance->second;
+        }
+        auto found = within->ids.find(id);
+        if (found == within->ids.end()) {
+            error = object ? fmt::format(
+                                 "expected an object with id '{}' inside instance '{}' of prefab '{}', "
+                                 "it has none",
+                                 id, object->name, within->file)
+                           : fmt::format(
+                                 "expected a reference to an object of this file, no object has id '{}'", id);
+            return nullptr;
+        }
+        object = found->second;
+        steps = slash == std::string_view::npos ? std::string_view() : steps.substr(slash + 1);
+    }
+    if (steps.find('/') != std::string_view::npos) {
+        error = fmt::format("expected at most one type name after the ids, got '{}'", steps);
+        return nullptr;
+    }
+    rest = steps;
+    return object;
+}
+
 void SceneLoader::ResolveOne(const Pending& reference) {
-    std::string_view text = reference.text;
-    size_t slash = text.find('/');
-    std::string id(text.substr(1, slash == std::string_view::npos ? std::string_view::npos : slash - 1));
-    auto found = reference.scope->ids.find(id);
-    if (found == reference.scope->ids.end()) {
-        ReportIn(*reference.scope, reference.path,
-                 fmt::format("expected a reference to an object of this file, no object has id '{}'", id));
+    std::string why;
+    std::string_view typeName;
+    GameObject* object = Walk(*reference.scope, reference.text, typeName, why);
+    if (!object) {
+        ReportIn(*reference.scope, reference.path, why);
         return;
     }
-    GameObject& object = *found->second;
     Component* named = nullptr;
-    if (slash != std::string_view::npos) {
-        std::string typeName(text.substr(slash + 1));
+    if (!typeName.empty()) {
         const TypeInfo* type = TypeRegistry::Global().Find(typeName);
-        named = type ? FindComponent(object, *type) : nullptr;
+        named = type ? FindComponent(*object, *type) : nullptr;
         if (!named) {
             ReportIn(*reference.scope, reference.path,
-                     fmt::format("expected a {} on '{}' (#{}), it has none", typeName, object.name, id));
+                     fmt::format("expected a {} on '{}' ({}), it has none", typeName, object->name,
+                                 reference.text.substr(0, reference.text.size() - typeName.size() - 1)));
             return;
         }
     }
-    std::string wanted = reference.assign(object, named);
+    std::string wanted = reference.assign(*object, named);
     if (!wanted.empty()) {
         ReportIn(*reference.scope, reference.path,
-                 fmt::format("expected {}, '{}' ('{}') has none", wanted, reference.text, object.name));
+                 fmt::format("expected {}, '{}' ('{}') has none", wanted, reference.text, object->name));
     }
 }
 

@@ -62,10 +62,16 @@ private:
                              const std::string& path);
     void ApplyOverrides(const Json& overrides, Scope& inner, GameObject& root, const std::string& path);
     Component* FindComponent(GameObject& object, const TypeInfo& type) const;
+    // Follows "#id" and then "#innerId" steps into placed prefab instances; the object reached, with
+    // `rest` set to what follows it (a type name or empty), or null with `error` set.
+    GameObject* Walk(const Scope& scope, std::string_view text, std::string_view& rest,
+                     std::string& error) const;
     void ResolveOne(const Pending& reference);
     void ReportIn(const Scope& scope, const std::string& path, std::string_view message);
 
     std::deque<Scope> scopes;
+    // The ids inside each placed prefab instance, by the instance's root.
+    std::unordered_map<const GameObject*, const Scope*> instanceScopes;
     Scope* current = nullptr;
     std::vector<Pending> pending;
     std::vector<std::string> prefabStack;

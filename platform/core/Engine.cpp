@@ -87,7 +87,13 @@ void Engine::RunFixedSteps() {
     fixedAccumulator += Time::deltaTime;
     float frameDelta = Time::deltaTime;
     const double fixed = Time::fixedDeltaTime;
-    while (fixed > 0 && fixedAccumulator >= fixed - 1e-7) {
+    for (int step = 0; fixed > 0 && fixedAccumulator >= fixed - 1e-7; ++step) {
+        // A frame that falls this far behind drops the rest of its backlog; the game slows down
+        // instead of freezing.
+        if (step == maxFixedStepsPerFrame) {
+            fixedAccumulator = 0;
+            break;
+        }
         fixedAccumulator -= fixed;
         Time::inFixedTimeStep = true;
         Time::deltaTime = Time::fixedDeltaTime;

@@ -52,6 +52,9 @@ public:
     static Engine& Get();
     static Engine* Current() { return current; }
 
+    // The most fixed steps one frame runs, whatever the fixed step and the frame's length.
+    static constexpr int maxFixedStepsPerFrame = 100;
+
     // One frame of `realDeltaTime` seconds of real time.
     void Tick(float realDeltaTime);
 

@@ -113,7 +113,10 @@ void Debug::Write(LogLevel level, std::string_view message) {
                                                            : "";
     std::string body = MarkupToAnsi(message);
     std::string line = fmt::format("{}{}{}\n", prefix, body, body.size() == message.size() ? "" : "\x1b[0m");
-    std::fwrite(line.data(), 1, line.size(), level == LogLevel::Info ? stdout : stderr);
+    // Each line out at once: a log redirected to a file or a pipe is read while the game runs.
+    std::FILE* stream = level == LogLevel::Info ? stdout : stderr;
+    std::fwrite(line.data(), 1, line.size(), stream);
+    std::fflush(stream);
 }
 
 void Debug::SetLogFile(const std::string& path) {

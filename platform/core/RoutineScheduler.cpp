@@ -233,7 +233,7 @@ void RoutineScheduler::FireInvokes() {
         Behaviour* owner = pending.owner.Get();
         if (!owner) continue;
         const MethodInfo* method = TypeRegistry::Global().FindMethod(*owner, pending.method);
-        if (method) Engine::Guard(owner, pending.method, [&] { method->call(*owner); });
+        if (method) Engine::Guard(owner, pending.method, [&] { method->call(*owner, {}); });
     }
 }
 

@@ -4,10 +4,21 @@
 
 namespace hh {
 
-const MethodInfo* TypeInfo::FindMethod(std::string_view methodName) const {
+std::string DescribeArgument(const MethodArgument& argument) {
+    struct Describe {
+        std::string operator()(std::monostate) const { return "no argument"; }
+        std::string operator()(const std::string& text) const { return DescribeJson(Json(text)); }
+        std::string operator()(int number) const { return DescribeJson(Json(number)); }
+        std::string operator()(float number) const { return fmt::format("the number {}", number); }
+        std::string operator()(bool flag) const { return DescribeJson(Json(flag)); }
+    };
+    return std::visit(Describe{}, argument);
+}
+
+const MethodInfo* TypeInfo::FindMethod(std::string_view methodName, const MethodArgument& argument) const {
     for (const TypeInfo* info = this; info; info = info->base) {
         for (const MethodInfo& method : info->methods) {
-            if (method.name == methodName) return &method;
+            if (method.name == methodName && method.accept(argument)) return &method;
         }
     }
     return nullptr;
@@ -69,9 +80,10 @@ const TypeInfo* TypeRegistry::Find(std::type_index type) const {
     return found == byType.end() ? nullptr : found->second;
 }
 
-const MethodInfo* TypeRegistry::FindMethod(const Component& component, std::string_view methodName) const {
+const MethodInfo* TypeRegistry::FindMethod(const Component& component, std::string_view methodName,
+                                           const MethodArgument& argument) const {
     const TypeInfo* info = Of(component);
-    return info ? info->FindMethod(methodName) : nullptr;
+    return info ? info->FindMethod(methodName, argument) : nullptr;
 }
 
 std::vector<const TypeInfo*> TypeRegistry::Types() const {

@@ -79,6 +79,19 @@ bool UseWriteAheadLog(sqlite3* db, const std::string& path, Failure& failure) {
     return true;
 }
 
+// `path` as the path of a file: URI; the characters a URI gives a meaning are percent-encoded.
+std::string UriPath(const std::string& path) {
+    std::string out;
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            out += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 // One run of a prepared statement; leaves it reset and unbound for the next caller.
 class Run {
 public:
@@ -131,6 +144,14 @@ public:
         return store;
     }
 
+    // A store in memory holding a copy of the saved values at `path`, for a file the game may read
+    // but not write; null with `failure` set when even reading fails.
+    static std::unique_ptr<Store> CopyOf(const std::string& path, Failure& failure) {
+        auto store = std::make_unique<Store>(memoryPath);
+        if (!store->Connect(failure, path)) return nullptr;
+        return store;
+    }
+
     bool InMemory() const { return path == memoryPath; }
 
     // The value of `key` when it holds one of SQLite type `type`, read by `read`; otherwise `fallback`.
@@ -156,7 +177,8 @@ public:
     const std::string path;
 
 private:
-    bool Connect(Failure& failure) {
+    // Opens `path`, or a memory database filled from `source` when one is given.
+    bool Connect(Failure& failure, const std::string& source = {}) {
         sqlite3* handle = nullptr;
         int code =
             sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -166,8 +188,42 @@ private:
             return false;
         }
         sqlite3_busy_timeout(handle, busyTimeoutMs);
+        // SQLite quietly opens a file it may not write for reading only; every write would fail.
+        if (sqlite3_db_readonly(handle, "main") == 1) {
+            failure = {SQLITE_READONLY, "the file is read-only"};
+            return false;
+        }
         if (!InMemory() && !UseWriteAheadLog(handle, path, failure)) return false;
+        if (!source.empty() && !CopyFrom(source, failure)) return false;
         return CheckIntegrity(failure) && Prepare(failure);
+    }
+
+    // Copies the database at `source` in. A store in a folder the game may not write has no log
+    // and index beside it, which a read-only reader of a write-ahead store needs unless the file
+    // is taken as unchanging; it is, while nothing may write there.
+    bool CopyFrom(const std::string& source, Failure& failure) {
+        for (const char* mode : {"mode=ro", "immutable=1"}) {
+            sqlite3* handle = nullptr;
+            std::string uri = fmt::format("file:{}?{}", UriPath(source), mode);
+            int code = sqlite3_open_v2(uri.c_str(), &handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+            Database saved(handle);
+            if (code == SQLITE_OK && Backup(handle, failure)) return true;
+            if (code != SQLITE_OK) failure = FailureOf(handle);
+        }
+        return false;
+    }
+
+    bool Backup(sqlite3* from, Failure& failure) {
+        sqlite3_backup* backup = sqlite3_backup_init(db.get(), "main", from, "main");
+        if (!backup) {
+            failure = FailureOf(db.get());
+            return false;
+        }
+        int code = sqlite3_backup_step(backup, -1);
+        sqlite3_backup_finish(backup);
+        if (code == SQLITE_DONE) return true;
+        failure = {code, sqlite3_errstr(code)};
+        return false;
     }
 
     // A file with a sound header can still hold broken pages; a small store checks them all at once.
@@ -188,6 +244,9 @@ private:
             !PrepareOne(selectSql, select) || !PrepareOne(upsertSql, upsert) ||
             !PrepareOne(deleteSql, remove) || !PrepareOne(deleteAllSql, removeAll)) {
             failure = FailureOf(db.get());
+            // A plain SQL error on statements this file has always run: its table has another shape,
+            // which no write could ever use.
+            if (failure.code == SQLITE_ERROR) failure = {SQLITE_CORRUPT, "wrong schema: " + failure.message};
             return false;
         }
         return true;
@@ -282,6 +341,27 @@ std::unique_ptr<Store> ReplaceUnreadable(const std::string& path, Failure& failu
     return Store::Open(path, failure);
 }
 
+bool CanRead(const std::string& path) {
+    std::error_code ignored;
+    return std::filesystem::is_regular_file(path, ignored) && HasDatabaseHeader(path);
+}
+
+// A store the game may not write (a read-only folder or file) still holds the player's progress:
+// it is read into memory, and changes last until the game ends.
+std::unique_ptr<Store> ReadOnlyCopy(const std::string& path, Failure& failure) {
+    Failure copyFailure;
+    std::unique_ptr<Store> store = Store::CopyOf(path, copyFailure);
+    if (!store) {
+        failure.message += "; reading it failed too: " + copyFailure.message;
+        return nullptr;
+    }
+    Debug::LogError(
+        "PlayerPrefs.Open: cannot write '{}' ({}); read its saved values, changes live in memory "
+        "and will not be kept",
+        path, failure.message);
+    return store;
+}
+
 }  // namespace
 
 bool PlayerPrefs::Open(const std::string& path) {
@@ -296,13 +376,15 @@ bool PlayerPrefs::Open(const std::string& path) {
         failure = {SQLITE_NOTADB, "no database header"};
     }
     if (!store && IsNotADatabase(path, failure)) store = ReplaceUnreadable(path, failure);
-    if (!store) {
-        Current() = OpenInMemory(
-            LogLevel::Error, fmt::format("PlayerPrefs.Open: cannot open '{}' ({})", path, failure.message));
-        return false;
+    if (store) {
+        Current() = std::move(store);
+        return true;
     }
-    Current() = std::move(store);
-    return true;
+    if (CanRead(path)) store = ReadOnlyCopy(path, failure);
+    Current() = store ? std::move(store)
+                      : OpenInMemory(LogLevel::Error, fmt::format("PlayerPrefs.Open: cannot open '{}' ({})",
+                                                                  path, failure.message));
+    return false;
 }
 
 void PlayerPrefs::Close() {

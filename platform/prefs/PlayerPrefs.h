@@ -10,9 +10,10 @@ namespace hh {
 // is seen by the next read and a crash leaves each key at its old or its new value.
 class PlayerPrefs {
 public:
-    // Opens the store at `path`, creating it and its folder when missing. A file that is not a database is
-    // moved aside to <path>.corrupt-<time> and a fresh store takes its place. When the store cannot be
-    // opened, values live in memory until the next Open and this returns false.
+    // Opens the store at `path`, creating it and its folder when missing. A file that is not a database, or
+    // whose table has another shape, is moved aside to <path>.corrupt-<time> and a fresh store takes its
+    // place. When the store cannot be opened for writing, values live in memory until the next Open (starting
+    // from the file's saved values when it can be read) and this returns false.
     static bool Open(const std::string& path);
     // Closes the store; later calls work in memory until the next Open.
     static void Close();

@@ -52,19 +52,37 @@ TEST_F(AnalyticsTest, ASecondTrackerInTheSceneRemovesItsOwnObject) {
     EXPECT_FALSE(GameObject::Find("Second"));
 }
 
+// The older initializer's object goes with it when it held nothing else, so no empty object
+// piles up across loads; an object that holds more keeps the rest.
 TEST_F(AnalyticsTest, TheNewestInitializerSurvivesAndInitialisesAgain) {
-    const char* scene =
-        R"({"objects": [{"name": "Init", "components": [{"type": "AnalyticsInitializer"}]}]})";
-    UseScenes({scene, scene});
-    LoadScene(0);
-    AnalyticsInitializer* first = AnalyticsInitializer::instance.Get();
-    ASSERT_TRUE(first);
-    LoadScene(1);
-    ASSERT_TRUE(AnalyticsInitializer::instance);
-    EXPECT_NE(AnalyticsInitializer::instance.Get(), first);
-    EXPECT_EQ(&AnalyticsInitializer::instance->gameObject().scene(), &engine->PersistentScene());
-    EXPECT_EQ(FindObjectsOfType<AnalyticsInitializer>().size(), 1u);
-    EXPECT_EQ(log->Count("Analytics initialised"), 2u);
+    struct Case {
+        const char* components;
+        size_t keptObjects;
+    };
+    const Case cases[] = {{R"([{"type": "AnalyticsInitializer"}])", 1},
+                          {R"([{"type": "AnalyticsInitializer"}, {"type": "Light"}])", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.components);
+        log->Clear();
+        const std::string scene =
+            fmt::format(R"({{"objects": [{{"name": "Init", "components": {}}}]}})", c.components);
+        UseScenes({scene, scene});
+        LoadScene(0);
+        AnalyticsInitializer* first = AnalyticsInitializer::instance.Get();
+        ASSERT_TRUE(first);
+        LoadScene(1);
+        StepFrames(1);
+        ASSERT_TRUE(AnalyticsInitializer::instance);
+        EXPECT_NE(AnalyticsInitializer::instance.Get(), first);
+        EXPECT_EQ(&AnalyticsInitializer::instance->gameObject().scene(), &engine->PersistentScene());
+        EXPECT_EQ(FindObjectsOfType<AnalyticsInitializer>().size(), 1u);
+        EXPECT_EQ(log->Count("Analytics initialised"), 2u);
+        size_t kept = 0;
+        for (GameObject* root : engine->PersistentScene().GetRootGameObjects()) kept += root->name == "Init";
+        EXPECT_EQ(kept, c.keptObjects);
+        for (GameObject* root : engine->PersistentScene().GetRootGameObjects()) Destroy(root);
+        StepFrames(1);
+    }
 }
 
 TEST_F(AnalyticsTest, AResumeBeforeTheServiceIsReadyActivatesOnceWhenReady) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -102,7 +104,7 @@ TEST_F(GameCamerasTest, TheShippedRigLoadsCleanlyAndFramesTheCharacter) {
     ASSERT_TRUE(brain);
     EXPECT_EQ(brain->ActiveVirtualCamera()->gameObject().name, "Play Camera");
     EXPECT_EQ(&FollowCamera::Instance(), brain->ActiveVirtualCamera()->GetComponent<FollowCamera>());
-    EXPECT_NEAR(glm::distance(main->transform().Position(), hero->Position() + Vector3(0, 12, -12)), 0, 1e-3);
+    EXPECT_NEAR(glm::distance(main->transform().Position(), hero->Position() + Vector3(0, 20, -10)), 0, 1e-3);
     EXPECT_FLOAT_EQ(main->fieldOfView, 50);
     auto* rotator = FindObjectsOfType<CameraRotateAroundHome>().front();
     EXPECT_EQ(rotator->confettiTemplates.size(), 1u);
@@ -117,6 +119,28 @@ TEST_F(GameCamerasTest, TheShippedRigLoadsCleanlyAndFramesTheCharacter) {
     }
     EXPECT_NEAR(main->fieldOfView, 60 - 10 * std::pow(1 - frameTime, 60.0f), 0.05);
     EXPECT_NEAR(main->transform().Position().x, hero->Position().x, 1);
+}
+
+// The target arrow stands 10 above its target: over a target near the standing character, from
+// the yard in front of him to a little behind, it is in the portrait view under the heads-up
+// display's top row (the top 7 %).
+TEST_F(GameCamerasTest, TheArrowOverATargetNearTheCharacterIsInView) {
+    StepSeconds(3);
+    const Camera& main = *Camera::Main();
+    ASSERT_FLOAT_EQ(main.fieldOfView, 50);
+    for (float dz : {-7.0f, -4.0f, 0.0f, 2.0f}) {
+        for (float dx : {-2.0f, 0.0f, 2.0f}) {
+            for (float height : {9.5f, 10.5f}) {  // the bob, and the arrow's length above it
+                SCOPED_TRACE(fmt::format("target at ({}, {}) from the character, height {}", dx, dz, height));
+                Vector3 s = main.WorldToScreenPoint(hero->Position() + Vector3(dx, height, dz));
+                EXPECT_GT(s.z, 0);
+                EXPECT_GT(s.x, 0);
+                EXPECT_LT(s.x, 540);
+                EXPECT_GT(s.y, 0);
+                EXPECT_LT(s.y, 960 * 0.93f);
+            }
+        }
+    }
 }
 
 TEST_F(GameCamerasTest, TheCharacterStandsMidFrameInAPortraitCapture) {

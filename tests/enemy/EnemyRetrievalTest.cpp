@@ -122,6 +122,15 @@ TEST_F(EnemyRetrievalTest, GivesUpWhenTheItemIsDeliveredFirst) {
     EXPECT_FALSE(data->home->gameObject().ActiveSelf()) << "the home stays off until a put-back";
 }
 
+TEST_F(EnemyRetrievalTest, ATakerDestroyedMidChaseEndsTheChaseWithOneErrorLine) {
+    bed->data->model->SetPosition({0, 0.5f, 9});
+    ASSERT_TRUE(StepUntil([&] { return data->attackingToItem; }, 0.2f));
+    Destroy(data->taker.Get());
+    StepSeconds(0.5f);  // the chase wakes at its next check and finds no taker
+    EXPECT_EQ(log->Count("Routine of EnemySight on 'Enemy': missing reference to EnemyTaker"), 1u);
+    EXPECT_TRUE(data->attackingToItem) << "the routine stopped where it failed";
+}
+
 TEST_F(EnemyRetrievalTest, LiveTriggerIgnoresOtherItemsDuringAChase) {
     Item& sofa = MakeItem(ItemTypeEnum::Sofa, {1.2f, 0.5f, 4}, "Sofa");
     StepFrames(1);

@@ -9,8 +9,12 @@
 #include "platform/core/Application.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/sdk/LocalSdks.h"
+#include "platform/sdk/Sdk.h"
 #include "tests/support/EventsFile.h"
 #include "tests/support/RoundScene.h"
+#include "tests/support/StopPoint.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -113,6 +117,35 @@ TEST_F(RoundLifecycleTest, WinningTheLastLevelRaisesTheLoopAndALossAfterTheWrapR
     EXPECT_EQ(SaveData::Instance().GetLevel(), 3);
     EXPECT_EQ(Reports(), (std::vector<std::string>{"start Level_3 loop0", "complete Level_3 loop0",
                                                    "start Level_1 loop1", "fail Level_4 loop1"}));
+}
+
+// The shipped backend, stopping the process right after it has written the "complete" line.
+class StopAfterComplete : public LocalAnalytics {
+public:
+    void NewProgressionEvent(ProgressionStatus status, const std::string& progression) override {
+        LocalAnalytics::NewProgressionEvent(status, progression);
+        if (status == ProgressionStatus::Complete) test::StopHere();
+    }
+};
+
+TEST_F(RoundLifecycleTest, AKillRightAfterTheWinIsReportedOrAnnouncedKeepsTheWonLevel) {
+    enum class Point { CompleteLine, OnPlayerWon };
+    for (Point point : {Point::CompleteLine, Point::OnPlayerWon}) {
+        SCOPED_TRACE(point == Point::CompleteLine ? "complete line" : "OnPlayerWon");
+        Play(3, 1);
+        const std::string store = PlayerPrefs::Path();
+        PlayerPrefs::Close();
+        const bool stopped = test::KillAtStopPoint([&] {
+            PlayerPrefs::Open(store);
+            if (point == Point::CompleteLine) Sdk::SetAnalytics(std::make_unique<StopAfterComplete>());
+            GameFlowService::Instance->gameEvents->OnPlayerWon.AddListener([] { test::StopHere(); });
+            GameplayManager::Instance().EndGame(true);
+        });
+        ASSERT_TRUE(stopped);
+        PlayerPrefs::Open(store);
+        EXPECT_EQ(SaveData::Instance().GetLevel(), 2);
+        EXPECT_EQ(Reports().back(), "complete Level_2 loop0");
+    }
 }
 
 TEST_F(RoundLifecycleTest, WithoutTheFlowServiceTheManagerSaysSoAndStartGameStillShowsTheHud) {

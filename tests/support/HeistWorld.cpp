@@ -202,6 +202,7 @@ PlayerTaker& HeistWorld::MakePlayer(const Vector3& position) {
     player->AddComponent<Player>();
     auto* trigger = triggerObject->AddComponent<PlayerPickupTrigger>();
     trigger->taker = taker;
+    taker->pickupTrigger = trigger;
     data->pickupTrigger = trigger;
     engine->EndConstruction();
     return *taker;

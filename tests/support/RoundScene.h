@@ -11,9 +11,9 @@
 #include "framework/GameplayManager.h"
 #include "framework/LevelManager.h"
 #include "framework/RoundCollectables.h"
-#include "framework/UIService.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "ui/UIService.h"
 #include "ui/UiManager.h"
 #include "ui/UiPanel_Hud.h"
 

@@ -1,24 +1,36 @@
 #include <gtest/gtest.h>
 
+#include <glm/common.hpp>
+#include <glm/trigonometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "analytics/AnalyticsInitializer.h"
+#include "analytics/AppEventsTracker.h"
 #include "audio/MixerController.h"
+#include "framework/BrovintelPersistentRoot.h"
 #include "framework/GameEvents.h"
 #include "framework/GameFlowService.h"
 #include "framework/GameplayManager.h"
 #include "framework/LevelManager.h"
 #include "framework/PrefKeys.h"
 #include "framework/SaveData.h"
-#include "framework/UIService.h"
+#include "heist/Indicator3DArrow.h"
 #include "platform/content/AssetStore.h"
 #include "platform/content/Instantiate.h"
 #include "platform/content/Prefab.h"
+#include "platform/core/Application.h"
 #include "platform/core/Time.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "tests/support/EventsFile.h"
 #include "tests/support/ShippedGame.h"
+#include "ui/UIService.h"
 #include "ui/UiManager.h"
 #include "ui/UiPanel_Hud.h"
 #include "ui/UiPanel_Start.h"
@@ -130,26 +142,127 @@ TEST_F(GameUiTest, TheCounterCountsUpRoundingUpAndEndsExactlyOnItsValue) {
     EXPECT_EQ(log->Errors().size(), 1u);
 }
 
-TEST_F(GameUiTest, TheBackKeyDuringPlayReturnsToTheFirstSceneWhoseHomeScreenLeadsOn) {
+// Escape (the phone's back key) and Backspace each go back from every screen of the game scene to
+// the first scene, whose home screen leads on to play or to the level selector; there the back key
+// leaves the game.
+TEST_F(GameUiTest, BothBackKeysLeaveEveryGameScreenForTheHomeScreen) {
+    struct Case {
+        const char* screen;
+        std::function<void()> reach;
+    };
+    const Case screens[] = {
+        {"StartPanel", [] {}},
+        {"HudPanel",
+         [this] {
+             Tap({270, 480});
+         }},
+        {"SettingsPanel",
+         [this] {
+             Tap({270, 480});
+             Press("SettingsButton");
+         }},
+        {"WinPanel",
+         [this] {
+             Tap({270, 480});
+             GameplayManager::Instance().EndGame(true);
+             StepFrames(1);
+         }},
+        {"LosePanel",
+         [this] {
+             Tap({270, 480});
+             GameFlowService::Instance->gameEvents->lose();
+             StepFrames(1);
+         }},
+    };
     Boot();
-    Script().Key(KeyCode::Escape, 0, 0.05f);
-    StepFrames(3);
-    EXPECT_EQ(engine->ActiveScene().buildIndex, 2);  // the start panel does not listen
-    Tap({270, 480});
-    Script().Key(KeyCode::Escape, 0, 0.05f);
-    StepFrames(3);
-    EXPECT_EQ(engine->ActiveScene().buildIndex, 0);
-    // The first scene's home screen leads on to play or to the level selector.
-    Press("PlayButton");
-    EXPECT_EQ(engine->ActiveScene().buildIndex, 2);
-    Tap({270, 480});
-    Script().Key(KeyCode::Escape, 0, 0.05f);
-    StepFrames(3);
+    for (KeyCode key : {KeyCode::Escape, KeyCode::Backspace}) {
+        for (const Case& c : screens) {
+            SCOPED_TRACE(std::string(c.screen) + (key == KeyCode::Escape ? " Escape" : " Backspace"));
+            if (engine->ActiveScene().buildIndex == 0) Press("PlayButton");
+            ASSERT_EQ(engine->ActiveScene().buildIndex, 2);
+            c.reach();
+            ASSERT_TRUE(Shown(c.screen));
+            Script().Key(key, 0, 0.05f);
+            StepFrames(3);
+            EXPECT_EQ(engine->ActiveScene().buildIndex, 0);
+            EXPECT_TRUE(Shown("PlayButton"));
+            EXPECT_EQ(Time::timeScale, 1);
+        }
+    }
+    EXPECT_FALSE(Application::quitRequested);
     Press("LevelsButton");
     EXPECT_EQ(engine->ActiveScene().buildIndex, 1);
-    // The level-loaded announcement asks every scene but the selector for the flow service.
-    for (const std::string& error : log->Errors())
-        EXPECT_NE(error.find("GameFlowService"), std::string::npos) << error;
+    Script().Key(KeyCode::Escape, 0, 0.05f);
+    StepFrames(3);
+    ASSERT_EQ(engine->ActiveScene().buildIndex, 0);
+    Script().Key(KeyCode::Backspace, 0, 0.05f);
+    StepFrames(2);
+    EXPECT_TRUE(Application::quitRequested);
+}
+
+// Coming back to the first scene builds its objects again: those kept across scenes stay one of
+// each, and the level-loaded announcement says once, not on every visit, that the first scene has
+// no flow service.
+TEST_F(GameUiTest, ReturningHomeFiveTimesKeepsOneOfEachKeptObject) {
+    Boot();
+    auto kept = [this] {
+        std::vector<std::string> names;
+        for (GameObject* root : engine->PersistentScene().GetRootGameObjects()) names.push_back(root->name);
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> first = kept();
+    for (int visit = 1; visit <= 5; ++visit) {
+        Script().Key(KeyCode::Backspace, 0, 0.05f);
+        StepFrames(3);
+        ASSERT_EQ(engine->ActiveScene().buildIndex, 0);
+        Press("PlayButton");
+        ASSERT_EQ(engine->ActiveScene().buildIndex, 2);
+        EXPECT_EQ(kept(), first) << "visit " << visit;
+    }
+    EXPECT_EQ(log->Count("Place the GameFlowService object"), 1u);
+    EXPECT_EQ(FindObjectsOfType<AnalyticsInitializer>().size(), 1u);
+    EXPECT_EQ(FindObjectsOfType<AppEventsTracker>().size(), 1u);
+    EXPECT_EQ(FindObjectsOfType<BrovintelPersistentRoot>().size(), 1u);
+}
+
+// The edge pointer runs round the screen toward an arrow out of view; wherever it stands, it
+// stays clear of the heads-up display's top row (the coin counter, the noise bar, the settings).
+TEST_F(GameUiTest, TheEdgePointerStaysClearOfTheHudTopRow) {
+    struct Box {
+        Vector2 min, max;
+        bool Overlaps(const Box& other) const {
+            return min.x < other.max.x && other.min.x < max.x && min.y < other.max.y && other.min.y < max.y;
+        }
+    };
+    auto boxOf = [](const std::string& name) {
+        auto corners = RectTransform::Of(*GameObject::Find(name)).GetWorldCorners();
+        Box box{{corners[0].x, corners[0].y}, {corners[0].x, corners[0].y}};
+        for (const Vector3& corner : corners) {
+            box.min = glm::min(box.min, Vector2(corner.x, corner.y));
+            box.max = glm::max(box.max, Vector2(corner.x, corner.y));
+        }
+        return box;
+    };
+    Boot();
+    Tap({270, 480});
+    const std::vector<std::string> topRow = {"CoinCounter", "NoiseBar", "SettingsButton"};
+    const Vector3 player = GameObject::Find("Player")->transform().Position();
+    int nearTheCounter = 0;
+    for (float radius : {12.0f, 30.0f}) {
+        for (int step = 0; step < 90; ++step) {
+            const float angle = glm::radians(4.0f * static_cast<float>(step));
+            Indicator3DArrow::Instance().Show(player + radius * Vector3(std::cos(angle), 0, std::sin(angle)));
+            StepFrames(3);
+            if (!Shown("PointerGraphic")) continue;
+            const Box pointer = boxOf("PointerGraphic");
+            nearTheCounter += pointer.min.x < 200 && pointer.max.y > 960 - 160;
+            for (const std::string& element : topRow)
+                EXPECT_FALSE(pointer.Overlaps(boxOf(element)))
+                    << element << ", arrow at angle " << 4 * step << " radius " << radius;
+        }
+    }
+    EXPECT_GT(nearTheCounter, 0) << "no pointer came near the coin counter";
 }
 
 TEST_F(GameUiTest, TheSettingsWindowPausesTheRoundAndStoresEachSwitch) {

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,25 @@ TEST_F(LevelSelectorTest, MultiSceneModeListsTheLevelScenesAndAButtonLoadsItsSce
     EXPECT_EQ(SaveData::Instance().GetLevel(), 2);
     EXPECT_EQ(engine->ActiveScene().buildIndex, 2);
     EXPECT_EQ(engine->ActiveScene().name, "House1");
+}
+
+// The selector's back button, Escape and Backspace each return to the first scene.
+TEST_F(LevelSelectorTest, TheBackButtonAndBothBackKeysReturnToTheFirstScene) {
+    const std::vector<std::function<void()>> ways = {
+        [this] { Press("BackButton"); },
+        [this] { Script().Key(KeyCode::Escape, 0, 0.05f); },
+        [this] { Script().Key(KeyCode::Backspace, 0, 0.05f); },
+    };
+    for (size_t way = 0; way < ways.size(); ++way) {
+        SCOPED_TRACE(way);
+        UseBuild(true, 1);
+        ways[way]();
+        StepFrames(3);
+        EXPECT_EQ(engine->ActiveScene().buildIndex, 0);
+    }
+    // The first scene of this build has no flow service for the level-loaded announcement.
+    for (const std::string& error : log->Errors())
+        EXPECT_NE(error.find("GameFlowService"), std::string::npos) << error;
 }
 
 TEST_F(LevelSelectorTest, NothingToListIsOneErrorAndNoButtons) {

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "framework/UIService.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "tests/support/ShippedGame.h"
+#include "ui/UIService.h"
 #include "ui/UiCollectableVfx.h"
 #include "ui/UiPanel_Hud.h"
 

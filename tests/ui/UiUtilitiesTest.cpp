@@ -2,12 +2,12 @@
 
 #include "framework/GameEvents.h"
 #include "framework/GameFlowService.h"
-#include "framework/UIService.h"
 #include "platform/core/Transform.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "tests/support/ShippedGame.h"
+#include "ui/UIService.h"
 #include "ui/UiEffects.h"
 #include "ui/UiLoading.h"
 #include "ui/UiManager.h"

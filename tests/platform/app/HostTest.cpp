@@ -79,6 +79,31 @@ TEST(HostTest, HeadlessRunWritesNumberedScreenshotsAndEachSceneStartAtTheAskedSc
     std::filesystem::remove_all(folder, ignored);
 }
 
+// The scene trees on exit are for developers: only `--verbose` logs them.
+TEST(HostTest, OnlyAVerboseRunLogsTheSceneTreesOnExit) {
+    std::random_device seed;
+    auto folder = std::filesystem::temp_directory_path() / ("homeheist-host-" + std::to_string(seed()));
+    GameDefinition game;
+    game.buildList = [] {
+        return std::vector<std::shared_ptr<SceneSource>>{std::make_shared<CodeScene>("Cube", RedCubeScene)};
+    };
+    for (bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose ? "--verbose" : "plain");
+        std::vector<std::string> args = {"homeheist", "--headless", "--frames", "2",
+                                         "--size",    "60x100",     "--data",   folder.string()};
+        if (verbose) args.emplace_back("--verbose");
+        std::vector<char*> argv;
+        for (std::string& arg : args) argv.push_back(arg.data());
+        LogCapture log;
+        Host host;
+        ASSERT_EQ(host.Run(static_cast<int>(argv.size()), argv.data(), game), 0);
+        EXPECT_EQ(log.Contains("Scene 'Cube' (build index 0):"), verbose);
+        EXPECT_EQ(log.Contains("  Cube (2 components, 0 children)"), verbose);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
 // Runs the host on the cube scene with `args` after the program name; its exit code.
 int RunCube(std::vector<std::string> args, const GameDefinition::Configure& configure = {}) {
     args.insert(args.begin(), {"homeheist", "--headless"});

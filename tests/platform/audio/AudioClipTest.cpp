@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/audio/AudioClip.h"
@@ -66,6 +69,49 @@ TEST(AudioClipTest, DecodesWavAndReportsUnreadableInputOnOneLine) {
     EXPECT_FALSE(AudioClip::Load("/nonexistent/sound.wav"));
     EXPECT_EQ(log.Count("file not found"), 1u);
     EXPECT_FALSE(AudioClip::Create("surround", std::vector<int16_t>(12), 6, 44100));
+}
+
+std::string ReadBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+const std::filesystem::path fuzzInputs = std::filesystem::path(HH_SOURCE_DIR) / "fuzz";
+
+TEST(AudioClipTest, DecodesOggVorbisInItsLayout) {
+    struct Case {
+        const char* file;
+        int channels;
+        int frequency;
+        int frames;
+    };
+    LogCapture log;
+    for (const Case& c : {Case{"tone-mono.ogg", 1, 22050, 4410}, Case{"tone-stereo.ogg", 2, 44100, 2205}}) {
+        auto clip = AudioClip::Decode(c.file, ReadBytes(fuzzInputs / "corpus/AudioDecodeFuzz" / c.file));
+        ASSERT_TRUE(clip) << c.file;
+        EXPECT_EQ(clip->channels, c.channels) << c.file;
+        EXPECT_EQ(clip->frequency, c.frequency) << c.file;
+        EXPECT_EQ(clip->SampleFrames(), c.frames) << c.file;
+        EXPECT_GT(*std::max_element(clip->samples.begin(), clip->samples.end()), 8000) << c.file;
+    }
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+// Crafted files that crashed the earlier decoder (a read through a wild pointer, a free of an
+// address it never allocated): each is one error line and no clip.
+TEST(AudioClipTest, CraftedOggFilesAreOneLineAndSilence) {
+    LogCapture log;
+    int files = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(fuzzInputs / "regressions/AudioDecodeFuzz")) {
+        log.Clear();
+        std::string name = entry.path().filename().string();
+        EXPECT_FALSE(AudioClip::Decode(name, ReadBytes(entry.path()))) << name;
+        ASSERT_EQ(log.Errors().size(), 1u) << name;
+        EXPECT_NE(log.Errors()[0].find(name), std::string::npos) << log.Errors()[0];
+        ++files;
+    }
+    EXPECT_GE(files, 2);
 }
 
 TEST(AudioClipTest, SynthesisedToneHasItsLengthPitchAndPeak) {

@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "platform/content/AssetStore.h"
@@ -69,6 +70,20 @@ TEST_F(AssetTest, ProjectSettingsGiveLayersMatrixBuildListAndStep) {
     EXPECT_FALSE(ProjectSettings::Load());
     EXPECT_TRUE(log->Contains("project.json: line 1, column 1: expected valid JSON"));
     EXPECT_EQ(ProjectSettings::Current().buildList.size(), 2u);
+}
+
+// A step outside the range hangs or stalls the game (1e-9 s asks for billions of steps a frame).
+TEST_F(AssetTest, AFixedStepOutsideTheSaneRangeIsOneLineAndKeepsTheDefault) {
+    for (const char* step : {"1e-9", "0", "-0.02", "0.5"}) {
+        log->Clear();
+        Write("project.json", fmt::format(R"({{"fixedTimeStep": {}}})", step));
+        ProjectSettings::Load();
+        EXPECT_TRUE(
+            log->Contains("project.json: fixedTimeStep: expected a time step from 0.001 to 0.1 seconds"))
+            << step;
+        EXPECT_EQ(log->Errors().size(), 1u) << step;
+        EXPECT_FLOAT_EQ(ProjectSettings::Current().fixedTimeStep, 0.02f) << step;
+    }
 }
 
 }  // namespace

@@ -19,6 +19,27 @@ public:
     static void Describe(TypeBuilder<Faulty>& type) { type.Method("Explode", &Faulty::Explode); }
 };
 
+// Takes one value of each kind a binding may pass.
+class Receiver : public Behaviour {
+public:
+    std::vector<std::string> calls;
+
+    void Say(std::string_view text) { calls.push_back(fmt::format("Say {}", text)); }
+    void Count(int number) { calls.push_back(fmt::format("Count {}", number)); }
+    void Speed(float speed) { calls.push_back(fmt::format("Speed {}", speed)); }
+    void Flag(bool flag) { calls.push_back(fmt::format("Flag {}", flag)); }
+    void Feel(test::Mood mood) { calls.push_back(fmt::format("Feel {}", static_cast<int>(mood))); }
+    void Poke() { calls.push_back("Poke"); }
+    static void Describe(TypeBuilder<Receiver>& type) {
+        type.Method("Say", &Receiver::Say)
+            .Method("Count", &Receiver::Count)
+            .Method("Speed", &Receiver::Speed)
+            .Method("Flag", &Receiver::Flag)
+            .Method("Feel", &Receiver::Feel)
+            .Method("Poke", &Receiver::Poke);
+    }
+};
+
 class EventBindingTest : public test::ContentWorld {
 protected:
     void SetUp() override {
@@ -26,6 +47,7 @@ protected:
         RegisterEngineTypes();
         test::RegisterProbeTypes();
         TypeRegistry::Global().Add<Faulty>("Faulty");
+        TypeRegistry::Global().Add<Receiver>("Receiver");
     }
 };
 
@@ -55,6 +77,68 @@ TEST_F(EventBindingTest, BindingsRunInOrderAndAFailingOrMissingTargetDoesNotStop
     ASSERT_EQ(log->Errors().size(), 2u);
     EXPECT_TRUE(log->Contains("Faulty on 'Bomb'.Explode: boom"));
     EXPECT_TRUE(log->Contains("Event binding to method 'Hit': the target is missing or destroyed"));
+}
+
+TEST_F(EventBindingTest, OneArgumentBindingsCallWithTheirValue) {
+    LoadSceneText(R"({"objects": [
+        {"name": "Button", "components": [{"type": "Probe", "onHit": [
+            {"object": "#r", "method": "Say", "argument": "Pickup"},
+            {"object": "#r", "method": "Count", "argument": -3},
+            {"object": "#r", "method": "Speed", "argument": 2},
+            {"object": "#r", "method": "Speed", "argument": 0.5},
+            {"object": "#r", "method": "Flag", "argument": true},
+            {"object": "#r", "method": "Feel", "argument": "Angry"},
+            {"object": "#r", "method": "Feel", "argument": 0},
+            {"object": "#r/Receiver", "method": "Poke"}]}]},
+        {"name": "R", "id": "r", "components": [{"type": "Probe"}, {"type": "Receiver"}]}]})");
+    ASSERT_TRUE(log->Errors().empty()) << log->Errors().front();
+    auto& button = *Find<test::Probe>("Button");
+    button.onHit.Invoke();
+    button.onHit.Invoke();
+    std::vector<std::string> once = {"Say Pickup", "Count -3", "Speed 2", "Speed 0.5",
+                                     "Flag true",  "Feel 3",   "Feel 0",  "Poke"};
+    std::vector<std::string> twice = once;
+    twice.insert(twice.end(), once.begin(), once.end());
+    EXPECT_EQ(Find<Receiver>("R")->calls, twice);
+    EXPECT_TRUE(log->Errors().empty());
+}
+
+TEST_F(EventBindingTest, AnArgumentTheMethodDoesNotTakeIsOneLineAndBindsNothing) {
+    struct Case {
+        std::string binding;
+        std::string line;
+    };
+    const std::string at = "scenes/Test.json: objects[0].components[0].onHit[0]";
+    const Case cases[] = {
+        {R"("method": "Count", "argument": "three")",
+         at + ".object: expected a component with a bindable method 'Count' that takes the string \"three\""},
+        {R"("method": "Count", "argument": 1.5)",
+         at + ".object: expected a component with a bindable method 'Count' that takes the number 1.5"},
+        {R"("method": "Feel", "argument": "Sad")",
+         at + ".object: expected a component with a bindable method 'Feel' that takes the string \"Sad\""},
+        {R"("method": "Feel", "argument": 1)",
+         at + ".object: expected a component with a bindable method 'Feel' that takes the number 1"},
+        {R"("method": "Poke", "argument": false)",
+         at + ".object: expected a component with a bindable method 'Poke' that takes false"},
+        {R"("method": "Say")", at + ".object: expected a component with a bindable method 'Say', '#r'"},
+        {R"("method": "Say", "argument": ["a"])",
+         at + ".argument: expected a string, a number or true or false, got a list"},
+        {R"("method": "Say", "argument": 1e300)",
+         at + ".argument: expected a string, a number or true or false, got the number"},
+        {R"("method": "Say", "argument": "a", "extra": 1)", at + ": expected {\"object\": \"#id\""},
+    };
+    for (const Case& c : cases) {
+        log->Clear();
+        LoadSceneText(R"({"objects": [{"name": "Button", "components": [{"type": "Probe", "onHit": [
+            {"object": "#r", )" +
+                      c.binding + R"(}]}]},
+            {"name": "R", "id": "r", "components": [{"type": "Receiver"}]}]})");
+        std::vector<std::string> errors = log->Errors();
+        ASSERT_EQ(errors.size(), 1u) << c.binding;
+        EXPECT_NE(errors[0].find(c.line), std::string::npos) << errors[0] << "\nwanted: " << c.line;
+        Find<test::Probe>("Button")->onHit.Invoke();
+        EXPECT_TRUE(Find<Receiver>("R")->calls.empty()) << c.binding;
+    }
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ TEST_F(InstantiateTest, CloneCopiesFieldsAndRemapsReferencesInsideTheTemplate) {
     probe->target = &child->transform();
     probe->other = outside;
     probe->stops = {{Vector3(1), 2.0f, &child->transform()}};
-    probe->onHit.bindings.push_back({child, childProbe, "Hit"});
+    probe->onHit.bindings.push_back({child, childProbe, "Hit", {}});
     childProbe->extra = 7;
     childProbe->peer = probe;
     childProbe->SetEnabled(false);

@@ -120,6 +120,44 @@ TEST_F(SceneLoaderTest, PrefabInstancesKeepTheirIdsApartAndTakeOverrides) {
     EXPECT_EQ(g2->GetComponent<test::DerivedProbe>()->peer.Get(), g1);
 }
 
+// "#instance/#inner" and "#instance/#inner/Type" reach into a placed prefab instance, also through
+// a prefab it places; overrides reach nested objects the same way.
+TEST_F(SceneLoaderTest, ReferencesReachInsidePlacedPrefabInstances) {
+    Write("prefabs/Eye.json", R"({"name": "Eye", "children": [
+        {"name": "Lens", "id": "lens", "components": [{"type": "Probe", "label": "lens"}]}]})");
+    Write("prefabs/Guard.json", R"({"name": "Guard", "components": [{"type": "Probe"}], "children": [
+        {"name": "Hand", "id": "hand", "components": [{"type": "Probe"}, {"type": "DerivedProbe"}]},
+        {"prefab": "prefabs/Eye.json", "id": "eye"}]})");
+    LoadSceneText(R"({"objects": [
+      {"prefab": "prefabs/Guard.json", "name": "G1", "id": "g1",
+       "overrides": {"#eye/#lens/Probe": {"label": "sharp"}}},
+      {"prefab": "prefabs/Guard.json", "name": "G2", "id": "g2"},
+      {"name": "Watcher", "components": [{"type": "Probe", "target": "#g2/#hand",
+        "peer": "#g1/#hand/DerivedProbe", "other": "#g1/#eye/#lens",
+        "onHit": [{"object": "#g2/#eye/#lens", "method": "Hit"}]}]}
+    ]})");
+    ASSERT_TRUE(log->Errors().empty()) << log->Errors().front();
+    auto lens = [](const char* guard) {
+        return GameObject::Find(guard)
+            ->transform()
+            .GetChild(1)
+            ->GetChild(0)
+            ->gameObject()
+            .GetComponent<test::Probe>();
+    };
+    test::Probe* watcher = Find<test::Probe>("Watcher");
+    Transform& g1 = GameObject::Find("G1")->transform();
+    Transform& g2 = GameObject::Find("G2")->transform();
+    EXPECT_EQ(watcher->target.Get(), g2.GetChild(0));
+    EXPECT_EQ(watcher->peer.Get(), g1.GetChild(0)->gameObject().GetComponent<test::DerivedProbe>());
+    EXPECT_EQ(watcher->other.Get(), &lens("G1")->gameObject());
+    EXPECT_EQ(lens("G1")->label, "sharp");
+    EXPECT_EQ(lens("G2")->label, "lens");
+    watcher->onHit.Invoke();
+    EXPECT_EQ(lens("G2")->hits, 1);
+    EXPECT_EQ(lens("G1")->hits, 0);
+}
+
 // Each broken input gives exactly one error line with the file, the JSON path and what was
 // expected, and the object "After" that follows still loads.
 TEST_F(SceneLoaderTest, BrokenContentGivesOneLineAndTheRestLoads) {
@@ -180,6 +218,19 @@ TEST_F(SceneLoaderTest, BrokenContentGivesOneLineAndTheRestLoads) {
          "objects[0].prefab: missing prefab 'prefabs/Broken.json': line 1, column 10: expected valid JSON"},
         {R"({"prefab": "prefabs/Plain.json", "overrides": {"#nope/Probe": {"count": 1}}})",
          "objects[0].overrides.#nope/Probe: expected \"Type\" or \"#id/Type\" naming a component of prefab"},
+        {R"({"components": [{"type": "Probe", "peer": "#inst/#nope/Probe"}]}, {"prefab": "prefabs/Plain.json",
+            "id": "inst"})",
+         "scenes/Test.json: objects[0].components[0].peer: expected an object with id 'nope' inside instance "
+         "'Plain' of prefab 'prefabs/Plain.json', it has none"},
+        {R"({"components": [{"type": "Probe", "peer": "#after/#inner"}]})",
+         "objects[0].components[0].peer: expected a placed prefab instance to hold '#inner', 'After' is not "
+         "one"},
+        {R"({"components": [{"type": "Probe", "peer": "#inst/#core/Probe/Probe"}]}, {"prefab":
+            "prefabs/Plain.json", "id": "inst"})",
+         "objects[0].components[0].peer: expected at most one type name after the ids, got 'Probe/Probe'"},
+        {R"({"components": [{"type": "Probe", "peer": "#inst/#core/DerivedProbe"}]}, {"prefab":
+            "prefabs/Plain.json", "id": "inst"})",
+         "objects[0].components[0].peer: expected a DerivedProbe on 'Core' (#inst/#core), it has none"},
         {R"({"id": "after"})", "objects[1].id: expected a unique id, 'after' is already used at objects[0]"},
         {R"({"tag": "Boss"})",
          "objects[0].tag: expected a tag of the project (Untagged, MainCamera, Player, Wall)"},
@@ -196,7 +247,8 @@ TEST_F(SceneLoaderTest, BrokenContentGivesOneLineAndTheRestLoads) {
     };
     Write("prefabs/Self.json", R"({"name": "Self", "children": [{"prefab": "prefabs/Self.json"}]})");
     Write("prefabs/Broken.json", R"({"name": , "x"})");
-    Write("prefabs/Plain.json", R"({"name": "Plain", "components": [{"type": "Probe"}]})");
+    Write("prefabs/Plain.json", R"({"name": "Plain", "components": [{"type": "Probe"}],
+        "children": [{"name": "Core", "id": "core", "components": [{"type": "Probe"}]}]})");
     for (const Case& c : cases) {
         log->Clear();
         LoadSceneText(R"({"objects": [)" + c.object + R"(, {"name": "After", "id": "after",

@@ -69,6 +69,19 @@ TEST_F(LifecycleTest, FixedStepsFollowTheAccumulator) {
     EXPECT_NEAR(fixed, 50, 1);
 }
 
+TEST_F(LifecycleTest, AFrameRunsAtMostTheBoundedNumberOfFixedSteps) {
+    AddRecorder(GameObject::Create("r"), "r");
+    StepFrames(1);
+    for (float step : {1e-9f, 0.001f}) {
+        Time::fixedDeltaTime = step;
+        calls.clear();
+        engine->Tick(1.0f);
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "r.FixedUpdate"), Engine::maxFixedStepsPerFrame)
+            << step;
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "r.Update"), 1) << step;
+    }
+}
+
 TEST_F(LifecycleTest, StartRunsBeforeTheFirstFixedUpdateAndUpdate) {
     Time::fixedDeltaTime = 0.01f;
     AddRecorder(GameObject::Create("r"), "r");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -46,6 +48,29 @@ TEST(LogTest, FileAndCaptureGetPlainLinesWithTheirLevel) {
     EXPECT_NE(content.str().find("Level 3 Started"), std::string::npos);
     EXPECT_EQ(content.str().find("<color"), std::string::npos);
     EXPECT_NE(content.str().find("error broken thing"), std::string::npos);
+}
+
+// A console redirected to a file is fully buffered: each line still reaches the file when it is
+// written, not when the program ends.
+TEST(LogTest, EachConsoleLineReachesARedirectedFileAtOnce) {
+    auto path = std::filesystem::temp_directory_path() / "homeheist-logtest-console.log";
+    std::fflush(stdout);
+    const int console = dup(STDOUT_FILENO);
+    std::FILE* redirected = std::fopen(path.c_str(), "w");
+    ASSERT_NE(redirected, nullptr);
+    dup2(fileno(redirected), STDOUT_FILENO);
+    std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
+    Debug::SetConsoleEnabled(true);
+    Debug::Log("Level {0} Started", 1);
+    std::stringstream content;
+    content << std::ifstream(path).rdbuf();
+    Debug::SetConsoleEnabled(false);
+    std::fflush(stdout);
+    dup2(console, STDOUT_FILENO);
+    close(console);
+    std::fclose(redirected);
+    EXPECT_EQ(content.str(), "Level 1 Started\n");
+    std::filesystem::remove(path);
 }
 
 }  // namespace

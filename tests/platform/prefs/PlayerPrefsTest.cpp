@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "tests/support/StopPoint.h"
 
 namespace hh {
 namespace {
@@ -233,6 +235,98 @@ TEST_F(PlayerPrefsTest, UnreadableFileIsMovedAsideAndAFreshStoreStarts) {
         PlayerPrefs::Close();
     }
     Debug::SetConsoleEnabled(true);
+}
+
+// Runs `body` in a child process that may read `folder` but not write it, and returns what it
+// printed. Under root, who may write anywhere, the child gives up root first.
+std::string InReadOnlyFolder(const fs::path& folder, const std::function<std::string()>& body) {
+    chmod(folder.c_str(), 0555);
+    int ends[2];
+    if (pipe(ends) != 0) return "<no pipe>";
+    pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        const uid_t nobody = 65534;
+        if (getuid() == 0 && (setgid(nobody) != 0 || setuid(nobody) != 0)) _exit(2);
+        std::string said = body();
+        [[maybe_unused]] ssize_t written = write(ends[1], said.data(), said.size());
+        _exit(0);
+    }
+    close(ends[1]);
+    std::string said;
+    char buffer[256];
+    for (ssize_t n; (n = read(ends[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, static_cast<size_t>(n));
+    close(ends[0]);
+    waitpid(child, nullptr, 0);
+    chmod(folder.c_str(), 0755);
+    return said;
+}
+
+TEST_F(PlayerPrefsTest, InAFolderItCannotWriteTheStoreReadsTheSavedValuesAndKeepsChangesInMemory) {
+    struct Case {
+        const char* name;
+        std::function<void()> leave;  // leaves a store holding Level 7
+    };
+    const std::vector<Case> cases = {
+        {"closed cleanly",
+         [&] {
+             PlayerPrefs::Open(path);
+             PlayerPrefs::SetInt("Level", 7);
+             PlayerPrefs::Close();
+         }},
+        {"killed with the value still in the write-ahead log",
+         [&] {
+             test::KillAtStopPoint([&] {
+                 PlayerPrefs::Open(path);
+                 PlayerPrefs::SetInt("Level", 7);
+                 test::StopHere();
+             });
+         }},
+    };
+    Debug::SetConsoleEnabled(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        c.leave();
+        fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        std::string said = InReadOnlyFolder(dir, [&] {
+            LogCapture log;
+            bool opened = PlayerPrefs::Open(path);
+            int saved = PlayerPrefs::GetInt("Level");
+            PlayerPrefs::SetInt("Level", 8);
+            return fmt::format("opened {} saved {} now {} lines {} says {}", opened, saved,
+                               PlayerPrefs::GetInt("Level"), log.Lines().size(), log.Count("cannot write"));
+        });
+        EXPECT_EQ(said, "opened false saved 7 now 8 lines 1 says 1");
+        EXPECT_EQ(RawQuery(path, "SELECT value FROM prefs WHERE key = 'Level'"), "7");
+    }
+    Debug::SetConsoleEnabled(true);
+}
+
+TEST_F(PlayerPrefsTest, AStoreWithATableOfAnotherShapeIsMovedAsideAndAFreshOneStarts) {
+    for (const char* schema :
+         {"CREATE TABLE prefs (name TEXT, v INTEGER)", "CREATE TABLE prefs (key TEXT, value)",
+          "CREATE VIEW prefs AS SELECT 1 AS key, 2 AS value"}) {
+        SCOPED_TRACE(schema);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_exec(db, schema, nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        LogCapture log;
+        EXPECT_TRUE(PlayerPrefs::Open(path));
+        EXPECT_EQ(log.Count("is not a usable store (wrong schema"), 1u)
+            << testing::PrintToString(log.Lines());
+        EXPECT_EQ(KeptCopies(dir).size(), 1u);
+        PlayerPrefs::SetInt("Level", 4);
+        PlayerPrefs::Close();
+        ASSERT_TRUE(PlayerPrefs::Open(path));
+        EXPECT_EQ(PlayerPrefs::GetInt("Level"), 4);
+        PlayerPrefs::Close();
+    }
 }
 
 constexpr int keyCount = 50;

@@ -1,4 +1,4 @@
-#include "framework/UIService.h"
+#include "ui/UIService.h"
 
 #include "framework/InstanceSlot.h"
 #include "ui/UiManager.h"
