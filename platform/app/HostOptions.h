@@ -8,7 +8,7 @@ namespace hh {
 // The command line of the game.
 struct HostOptions {
     bool headless = false;
-    long long frames = -1;  // -1: until the window closes (headless: a few seconds)
+    long long frames = -1;  // -1: until the window closes or the bot stops (headless: a few seconds)
     bool autoplay = false;
     int loops = 0;           // full loops through the levels before the game stops; 0: no limit
     std::string recordPath;  // where to write the run's input
