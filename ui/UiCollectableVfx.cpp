@@ -33,7 +33,7 @@ void UiCollectableVfx::Start() {
         TarvuUtility::BrovintelLogs::FxMissing();
         mainCamera = hh::Camera::Main();
     }
-    uColor = hh::Color(1, 1, 1, 1);
+    uColor = hh::Color::White();
 }
 
 void UiCollectableVfx::PlayCollectVfx() {
@@ -72,6 +72,7 @@ hh::Routine UiCollectableVfx::Flow() {
     }
     co_await hh::WaitForSeconds(homeTime);
     counter = 0;
+    onArrive.Invoke();
     UIService::Instance->uiManager->UpdateHudCollectables();
     ScaleUp();
 }
@@ -102,5 +103,6 @@ void UiCollectableVfx::Describe(hh::TypeBuilder<UiCollectableVfx>& type) {
         .Field("collectableIcon", &UiCollectableVfx::collectableIcon)
         .Field("collectableTmp", &UiCollectableVfx::collectableTmp)
         .Field("worldTarget", &UiCollectableVfx::worldTarget)
+        .Field("onArrive", &UiCollectableVfx::onArrive)
         .Method("PlayCollectVfx", &UiCollectableVfx::PlayCollectVfx);
 }

@@ -1,6 +1,7 @@
 #include "platform/anim/AnimatorController.h"
 
 #include <fstream>
+#include <limits>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -14,6 +15,13 @@ namespace hh {
 namespace {
 
 using nlohmann::json;
+
+// Sane bounds of times and speeds: anything past them is a mistake in the file.
+constexpr float minSeconds = 0.001f;
+constexpr float maxSeconds = 3600;
+constexpr float minSpeed = 0.001f;
+constexpr float maxSpeed = 100;
+constexpr float anyFloat = std::numeric_limits<float>::max();
 
 [[noreturn]] void Fail(const std::string& where, const std::string& expected) {
     throw std::runtime_error(where + ": expected " + expected);
@@ -30,11 +38,15 @@ std::string String(const json& object, const std::string& where, const char* key
     return value.get<std::string>();
 }
 
-float Number(const json& object, const std::string& where, const char* key, float fallback) {
+// A number from `min` to `max` (by default any a float holds: a larger one would become infinity).
+float Number(const json& object, const std::string& where, const char* key, float fallback,
+             float min = -anyFloat, float max = anyFloat) {
     if (!object.contains(key)) return fallback;
     const json& value = object.at(key);
-    if (!value.is_number()) Fail(where + "/" + key, "a number");
-    return value.get<float>();
+    if (value.is_number() && value.get<double>() >= min && value.get<double>() <= max)
+        return value.get<float>();
+    Fail(where + "/" + key,
+         max == anyFloat ? "a number a float holds" : fmt::format("a number from {} to {}", min, max));
 }
 
 bool Flag(const json& object, const std::string& where, const char* key, bool fallback) {
@@ -90,13 +102,13 @@ AnimationClip ReadClip(const AnimatorController& controller, const json& node, c
     auto kind = AnimationClip::KindFromName(clipName);
     if (!kind) Fail(where + "/clip", "one of idle, move, carry, joystickDeform");
     clip.kind = *kind;
-    clip.length = Number(node, where, "length", AnimationClip::DefaultLength(clip.kind));
-    if (clip.length <= 0) Fail(where + "/length", "a positive number");
+    clip.length =
+        Number(node, where, "length", AnimationClip::DefaultLength(clip.kind), minSeconds, maxSeconds);
     clip.loop = Flag(node, where, "loop", clip.kind != ClipKind::JoystickDeform);
     if (clip.kind == ClipKind::Move) {
         std::string blend = node.contains("blendParameter") ? String(node, where, "blendParameter") : "Speed";
         clip.blendParameter = ParameterHash(controller, blend, where + "/blendParameter");
-        clip.fullSpeed = Number(node, where, "fullSpeed", 1);
+        clip.fullSpeed = Number(node, where, "fullSpeed", 1, minSpeed, maxSpeed);
     }
     return clip;
 }
@@ -107,9 +119,9 @@ AnimatorTransition ReadTransition(const AnimatorController& controller, const An
     std::string to = String(node, where, "to");
     transition.destination = layer.FindState(Animator::StringToHash(to));
     if (transition.destination < 0) Fail(where + "/to", "a state of the layer, not \"" + to + "\"");
-    transition.duration = Number(node, where, "duration", 0.1f);
+    transition.duration = Number(node, where, "duration", 0.1f, 0, maxSeconds);
     transition.hasExitTime = node.contains("exitTime");
-    transition.exitTime = Number(node, where, "exitTime", 1);
+    transition.exitTime = Number(node, where, "exitTime", 1, 0, maxSeconds);
     const json& conditions = Array(node, where, "conditions");
     for (size_t i = 0; i < conditions.size(); ++i) {
         std::string at = where + "/conditions/" + std::to_string(i);
@@ -150,7 +162,7 @@ std::vector<int> ReadMask(const json& node, const std::string& where) {
 AnimatorLayer ReadLayer(const AnimatorController& controller, const json& node, const std::string& where) {
     AnimatorLayer layer;
     layer.name = String(node, where, "name");
-    layer.defaultWeight = Number(node, where, "weight", controller.layers.empty() ? 1.0f : 0.0f);
+    layer.defaultWeight = Number(node, where, "weight", controller.layers.empty() ? 1.0f : 0.0f, 0, 1);
     layer.mask = ReadMask(node, where);
     const json& states = Array(node, where, "states");
     if (states.empty()) Fail(where + "/states", "at least one state");
@@ -161,12 +173,12 @@ AnimatorLayer ReadLayer(const AnimatorController& controller, const json& node, 
         state.nameHash = Animator::StringToHash(state.name);
         if (layer.FindState(state.nameHash) >= 0) Fail(at + "/name", "a name unique in the layer");
         state.clip = ReadClip(controller, states[i], at);
-        state.speed = Number(states[i], at, "speed", 1);
+        state.speed = Number(states[i], at, "speed", 1, -maxSpeed, maxSpeed);
         const json& events = Array(states[i], at, "events");
         for (size_t k = 0; k < events.size(); ++k) {
             std::string eventAt = at + "/events/" + std::to_string(k);
-            AnimationEvent event{Number(events[k], eventAt, "time", 0), String(events[k], eventAt, "method")};
-            if (event.time < 0 || event.time > 1) Fail(eventAt + "/time", "a number from 0 to 1");
+            AnimationEvent event{Number(events[k], eventAt, "time", 0, 0, 1),
+                                 String(events[k], eventAt, "method")};
             state.events.push_back(std::move(event));
         }
         if (states[i].contains("speedParameter"))

@@ -21,6 +21,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
+#include "platform/inspector/Inspector.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/RenderSystem.h"
@@ -91,9 +92,13 @@ int Host::Run(int argc, char** argv, const GameDefinition& game) {
         render->drawOnlyCaptures = options.headless;
     }
     if (options.mute) engine.GetSystem<AudioSystem>()->SetMuted(true);
+    AddInspector(engine);
     if (game.registerTypes) game.registerTypes();
     engine.SetBuildList(game.buildList ? game.buildList() : std::vector<std::shared_ptr<SceneSource>>{});
-    if (game.configure) game.configure(engine, options);
+    if (game.configure && !game.configure(engine, options)) {
+        PlayerPrefs::Close();
+        return 2;
+    }
     CaptureSceneStarts(engine);
     auto& input = *engine.GetSystem<InputSystem>();
     StartInput(input, game);
@@ -226,14 +231,61 @@ void Host::CaptureSceneStarts(Engine& engine) {
     });
 }
 
-bool Host::PumpEvents() {
+void Host::AddInspector(Engine& engine) {
+    auto& inspector = engine.AddSystem<Inspector>();
+    if (auto* render = engine.GetSystem<RenderSystem>()) inspector.Attach(*render);
+    inspector.SetOpen(options.inspector);
+    if (!options.inspectorPick.empty()) inspector.SelectWhenFound(options.inspectorPick);
+}
+
+bool Host::PumpEvents(Engine& engine) {
     SDL_Event event;
     bool open = true;
+    auto* inspector = engine.GetSystem<Inspector>();
     while (SDL_WasInit(SDL_INIT_VIDEO) && SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT) open = false;
+        if (event.type == SDL_QUIT || event.type == SDL_APP_TERMINATING) open = false;
+        HandleLifecycle(event);
+        if (inspector && inspector->TakeEvent(event)) continue;
         HostEvents::Received().Invoke(event);
     }
     return open;
+}
+
+void Host::HandleLifecycle(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+            EnterBackground();
+            break;
+        case SDL_APP_WILLENTERFOREGROUND:
+        case SDL_APP_DIDENTERFOREGROUND:
+            EnterForeground();
+            break;
+        case SDL_APP_TERMINATING:
+            PlayerPrefs::Save();
+            break;
+        default:
+            break;
+    }
+}
+
+void Host::EnterBackground() {
+    if (inBackground) return;
+    inBackground = true;
+    // Behaviours store what they keep first; then the store is made whole in its file, since the
+    // system may end a background app without another word.
+    Application::SetPaused(true);
+    PlayerPrefs::Save();
+    if (auto* audio = AudioSystem::Current()) audio->SetSuspended(true);
+    Debug::Log("In the background: paused and saved");
+}
+
+void Host::EnterForeground() {
+    if (!inBackground) return;
+    inBackground = false;
+    if (auto* audio = AudioSystem::Current()) audio->SetSuspended(false);
+    Application::SetPaused(false);
+    Debug::Log("In the foreground: resumed");
 }
 
 void Host::Loop(Engine& engine) {
@@ -249,7 +301,14 @@ void Host::Loop(Engine& engine) {
     std::filesystem::path shots(options.outDir);
     int appliedVSync = -1;
     for (long long frame = 1; frame <= frames && !Application::quitRequested; ++frame) {
-        if (!PumpEvents()) break;
+        if (!PumpEvents(engine)) break;
+        // An app in the background runs no frames; the time away is no frame's time once it is back.
+        if (inBackground) {
+            SDL_WaitEventTimeout(nullptr, 100);
+            last = Clock::now();
+            --frame;
+            continue;
+        }
         if (!options.headless && Application::vSyncCount != appliedVSync) {
             appliedVSync = Application::vSyncCount;
             SDL_GL_SetSwapInterval(appliedVSync > 0 ? 1 : 0);

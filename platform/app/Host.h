@@ -10,6 +10,8 @@
 #include "platform/core/Scene.h"
 #include "platform/input/InputRecording.h"
 
+union SDL_Event;
+
 namespace hh {
 
 class Engine;
@@ -20,7 +22,8 @@ class InputSystem;
 struct GameDefinition {
     std::function<void()> registerTypes;
     std::function<std::vector<std::shared_ptr<SceneSource>>()> buildList;
-    using Configure = std::function<void(Engine&, const HostOptions&)>;
+    // False refuses the options: the host stops with exit code 2.
+    using Configure = std::function<bool(Engine&, const HostOptions&)>;
     Configure configure;
     // Integer preferences a recorded run starts from, and so its replay.
     std::vector<std::string> progressKeys;
@@ -49,12 +52,20 @@ private:
     // With screenshots on, the first frame of every loaded scene is captured too.
     void CaptureSceneStarts(Engine& engine);
     void Loop(Engine& engine);
-    // Polls SDL's events; false once the window asks to close.
-    bool PumpEvents();
+    void AddInspector(Engine& engine);
+    // Polls SDL's events (the inspector takes its own first); false once the window asks to close
+    // or the system ends the app.
+    bool PumpEvents(Engine& engine);
+    // The phone's app lifecycle: going to the background pauses the game and saves; coming back
+    // resumes it where it was.
+    void HandleLifecycle(const SDL_Event& event);
+    void EnterBackground();
+    void EnterForeground();
 
     HostOptions options;
     std::optional<InputRecording> replay;
     std::map<std::string, int> startPrefs;
+    bool inBackground = false;
 };
 
 }  // namespace hh

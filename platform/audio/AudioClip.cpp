@@ -22,6 +22,11 @@ namespace {
 constexpr float MaxSynthSeconds = 30;
 constexpr int MinSynthRate = 8000;
 constexpr int MaxSynthRate = 96000;
+constexpr float MaxSynthPitch = 20000;
+
+bool InRange(float value, float min, float max) {
+    return value >= min && value <= max;
+}
 
 const RecordInfo& SynthFields() {
     static const RecordInfo info = [] {
@@ -59,6 +64,12 @@ std::shared_ptr<Asset> LoadSynth(const std::string& contentPath, const std::stri
                           MaxSynthSeconds, MinSynthRate, MaxSynthRate);
         return nullptr;
     }
+    if (!InRange(synth.frequency, 0, MaxSynthPitch) || !InRange(synth.endFrequency, 0, MaxSynthPitch) ||
+        !InRange(synth.attack, 0, MaxSynthSeconds) || !InRange(synth.release, 0, MaxSynthSeconds)) {
+        why = fmt::format("expected frequencies from 0 to {} Hz and an attack and release from 0 to {} s",
+                          MaxSynthPitch, MaxSynthSeconds);
+        return nullptr;
+    }
     synth.volume = std::clamp(synth.volume, 0.0f, 1.0f);
     return AudioClip::Synthesise(std::filesystem::path(contentPath).stem().string(), synth);
 }
@@ -73,7 +84,39 @@ std::shared_ptr<AudioClip> Unreadable(std::string& why, std::string reason) {
     return nullptr;
 }
 
-std::shared_ptr<AudioClip> DecodeWav(std::string name, std::string_view bytes, std::string& why) {
+uint32_t ReadLe32(const std::string& bytes, size_t at) {
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<size_t>(i)]);
+    return value;
+}
+
+void WriteLe32(std::string& bytes, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        bytes[at + static_cast<size_t>(i)] = static_cast<char>(value >> (8 * i) & 0xFF);
+}
+
+// The file with no chunk claiming more bytes than follow it. SDL allocates what a chunk claims
+// before reading it: a 200-byte file claiming 4 GB of samples would reserve 4 GB, where a cut-off
+// recording only holds what is there.
+std::string WithChunksInBounds(std::string_view file) {
+    std::string bytes(file);
+    if (bytes.size() < 12) return bytes;
+    WriteLe32(bytes, 4, std::min<uint32_t>(ReadLe32(bytes, 4), static_cast<uint32_t>(bytes.size() - 8)));
+    for (size_t at = 12; at + 8 <= bytes.size();) {
+        const size_t left = bytes.size() - at - 8;
+        const uint32_t claimed = ReadLe32(bytes, at + 4);
+        if (claimed > left) {
+            WriteLe32(bytes, at + 4, static_cast<uint32_t>(left));
+            break;
+        }
+        at += 8 + claimed + (claimed & 1);
+    }
+    return bytes;
+}
+
+std::shared_ptr<AudioClip> DecodeWav(std::string name, std::string_view file, std::string& why) {
+    const std::string bytes = WithChunksInBounds(file);
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_AudioSpec wavFormat{};
     Uint8* data = nullptr;

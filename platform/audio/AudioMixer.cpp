@@ -20,6 +20,11 @@ struct ExposedEntry {
     std::string group;
 };
 
+// A mixer's level in decibels: -80 is silence, and past +20 a gain only clips.
+constexpr float minDecibels = -80;
+constexpr float maxDecibels = 20;
+constexpr size_t maxGroups = 64;
+
 const RecordInfo& GroupFields() {
     static const RecordInfo info = [] {
         RecordInfo built;
@@ -65,6 +70,11 @@ void AddGroups(AudioMixer& mixer, const Json& list, PlainReader& reader) {
     auto entries = ReadEntries<GroupEntry>(list, GroupFields(), "groups", reader);
     for (size_t i = 0; i < entries.size(); ++i) {
         std::string path = fmt::format("groups[{}]", i);
+        if (i == maxGroups) {
+            reader.Error(path, fmt::format("expected at most {} groups; the rest are left out", maxGroups));
+            return;
+        }
+        KeepWithin(entries[i].volume, 0.0f, minDecibels, maxDecibels, reader, path + ".volume");
         if (entries[i].name.empty() || mixer.FindGroup(entries[i].name)) {
             reader.Error(path + ".name", fmt::format("expected a new group name, got '{}'", entries[i].name));
             continue;

@@ -86,7 +86,9 @@ uint64_t AudioSystem::StartVoice(AudioSource& owner, std::shared_ptr<const Audio
         alSourcePlay(voice.alSource);
     }
     voices.push_back(std::move(voice));
-    return voices.back().id;
+    uint64_t id = voices.back().id;
+    voiceStarted.Invoke(owner, *voices.back().clip);
+    return id;
 }
 
 void AudioSystem::Output(Voice& voice) {
@@ -141,6 +143,16 @@ void AudioSystem::PauseVoice(uint64_t id, bool paused) {
         alSourcePause(voice->alSource);
     else
         alSourcePlay(voice->alSource);
+}
+
+void AudioSystem::SetSuspended(bool suspended) {
+    for (const Voice& voice : voices) {
+        if (!voice.alSource || voice.paused) continue;
+        if (suspended)
+            alSourcePause(voice.alSource);
+        else
+            alSourcePlay(voice.alSource);
+    }
 }
 
 bool AudioSystem::IsVoicePlaying(uint64_t id) const {

@@ -9,6 +9,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 
 namespace hh {
@@ -28,6 +29,11 @@ public:
     // Silent from now on (closes the output); false opens it again on the next play.
     void SetMuted(bool muted);
     bool HasDevice() const { return device != nullptr; }
+    // Holds every sound where it is while the app is in the background, and lets them go on.
+    void SetSuspended(bool suspended);
+
+    // Raised for every clip or one-shot that starts, heard or not (stats, tests).
+    Event<const AudioSource&, const AudioClip&> voiceStarted;
 
     void AfterLateUpdate() override;
 

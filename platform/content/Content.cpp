@@ -1,8 +1,12 @@
 #include "platform/content/Content.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+#include <fmt/format.h>
 
 #include "platform/content/AssetStore.h"
 #include "platform/core/Log.h"
@@ -10,6 +14,14 @@
 namespace hh {
 
 namespace {
+
+// No content file comes near this; a larger one is a mistake, not something to read whole.
+constexpr uintmax_t maxFileBytes = uintmax_t{64} << 20;
+
+bool IsInside(const std::filesystem::path& file, const std::filesystem::path& root) {
+    auto [rootEnd, fileAt] = std::mismatch(root.begin(), root.end(), file.begin(), file.end());
+    return rootEnd == root.end() && fileAt != file.end();
+}
 
 std::filesystem::path& RootSlot() {
     static std::filesystem::path root = [] {
@@ -42,7 +54,15 @@ std::optional<std::filesystem::path> Content::Resolve(std::string_view contentPa
             return std::nullopt;
         }
     }
-    return Root() / relative;
+    // A link inside the folder may still lead out of it: the path must stay inside once resolved.
+    std::error_code error;
+    const std::filesystem::path root = std::filesystem::weakly_canonical(Root(), error);
+    const std::filesystem::path file = std::filesystem::weakly_canonical(Root() / relative, error);
+    if (error || !IsInside(file, root)) {
+        why = "expected a path inside the content folder (a link leads out of it)";
+        return std::nullopt;
+    }
+    return file;
 }
 
 bool Content::ReadText(std::string_view contentPath, std::string& text, std::string& why) {
@@ -51,6 +71,10 @@ bool Content::ReadText(std::string_view contentPath, std::string& text, std::str
     std::error_code error;
     if (!std::filesystem::is_regular_file(*file, error)) {
         why = "no such file in the content folder";
+        return false;
+    }
+    if (std::filesystem::file_size(*file, error) > maxFileBytes) {
+        why = fmt::format("expected a content file of at most {} MB", maxFileBytes >> 20);
         return false;
     }
     std::ifstream in(*file, std::ios::binary);

@@ -85,6 +85,17 @@ void FieldCodec<Color>::Read(Color& out, const Json& value, FieldReader& reader,
     out = {channels[0], channels[1], channels[2], channels[3]};
 }
 
+Json FieldCodec<LayerMask>::Write(LayerMask value) {
+    Json names = Json::array();
+    for (int layer = 0; layer < LayerMask::LayerCount; ++layer) {
+        if (!value.Contains(layer)) continue;
+        std::string name = LayerMask::LayerToName(layer);
+        if (name.empty()) return value.value;
+        names.push_back(name);
+    }
+    return names;
+}
+
 void FieldCodec<LayerMask>::Read(LayerMask& out, const Json& value, FieldReader& reader,
                                  const std::string& path) {
     if (value.is_number_unsigned() && value.get<uint64_t>() <= 0xffffffffu) {

@@ -7,7 +7,10 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <utility>
+
+#include "platform/core/Time.h"
 
 namespace hh {
 
@@ -65,15 +68,47 @@ std::optional<std::string> NothingFor(std::string_view tag) {
     return std::nullopt;
 }
 
+// An error or warning said again within this many seconds is counted, not written.
+constexpr double repeatWindow = 1.0;
+// Distinct lines remembered for counting; past this the memory starts over.
+constexpr size_t maxRemembered = 1024;
+
+// When a line was last written and how often it came since.
+struct Repeat {
+    double written = 0;
+    int unwritten = 0;
+};
+
 struct LogState {
     bool console = true;
     std::shared_ptr<spdlog::logger> file;
     std::vector<LogCapture*> captures;
+    std::unordered_map<std::string, Repeat> repeats;
 };
 
 LogState& State() {
     static LogState state;
     return state;
+}
+
+// What to add to `plain` when writing it now: nothing the first time, no line at all while it
+// repeats within the window, then once a window the count of the times it came (" ... repeated
+// 243 times"). Each distinct text names its error and place, so one failing callback is one line.
+std::optional<std::string> RepeatSuffix(LogState& state, LogLevel level, const std::string& plain) {
+    if (level == LogLevel::Info) return std::string();
+    const double now = Time::realtimeSinceStartup;
+    if (state.repeats.size() >= maxRemembered) state.repeats.clear();
+    auto [entry, fresh] = state.repeats.try_emplace(fmt::format("{}{}", static_cast<int>(level), plain));
+    Repeat& repeat = entry->second;
+    // A clock set back (a new run of the engine) starts the window again.
+    if (!fresh && now >= repeat.written && now - repeat.written < repeatWindow) {
+        ++repeat.unwritten;
+        return std::nullopt;
+    }
+    const int times = repeat.unwritten + 1;
+    repeat = {now, 0};
+    if (fresh || times == 1) return std::string();
+    return fmt::format(" ... repeated {} times", times);
 }
 
 }  // namespace
@@ -99,6 +134,9 @@ void Debug::LogError(std::string_view message) {
 void Debug::Write(LogLevel level, std::string_view message) {
     LogState& state = State();
     std::string plain = StripMarkup(message);
+    std::optional<std::string> suffix = RepeatSuffix(state, level, plain);
+    if (!suffix) return;
+    plain += *suffix;
     for (LogCapture* capture : state.captures) capture->lines.push_back({level, plain});
     if (state.file) {
         auto spdLevel = level == LogLevel::Error     ? spdlog::level::err
@@ -112,7 +150,8 @@ void Debug::Write(LogLevel level, std::string_view message) {
                               : level == LogLevel::Warning ? "\x1b[33m[warning]\x1b[0m "
                                                            : "";
     std::string body = MarkupToAnsi(message);
-    std::string line = fmt::format("{}{}{}\n", prefix, body, body.size() == message.size() ? "" : "\x1b[0m");
+    std::string line =
+        fmt::format("{}{}{}{}\n", prefix, body, body.size() == message.size() ? "" : "\x1b[0m", *suffix);
     // Each line out at once: a log redirected to a file or a pipe is read while the game runs.
     std::FILE* stream = level == LogLevel::Info ? stdout : stderr;
     std::fwrite(line.data(), 1, line.size(), stream);
@@ -136,12 +175,19 @@ void Debug::SetConsoleEnabled(bool enabled) {
     State().console = enabled;
 }
 
+// A capture sees every distinct line from its start, whatever was said before it.
 LogCapture::LogCapture() {
     State().captures.push_back(this);
+    State().repeats.clear();
 }
 
 LogCapture::~LogCapture() {
     std::erase(State().captures, this);
+}
+
+void LogCapture::Clear() {
+    lines.clear();
+    State().repeats.clear();
 }
 
 std::vector<std::string> LogCapture::Errors() const {

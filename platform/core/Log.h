@@ -62,7 +62,8 @@ public:
     std::vector<std::string> Errors() const;
     bool Contains(std::string_view fragment) const;
     size_t Count(std::string_view fragment) const;
-    void Clear() { lines.clear(); }
+    // Forgets the lines so far, and which were said, so the next of each is written again.
+    void Clear();
 
 private:
     friend class Debug;

@@ -1,8 +1,12 @@
 #include "platform/input/InputRecording.h"
 
 #include <array>
+#include <cmath>
 #include <fstream>
+#include <iterator>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "platform/core/Log.h"
 
@@ -11,6 +15,9 @@ namespace hh {
 namespace {
 
 using Type = InputEvent::Type;
+
+// Mouse buttons a recording may press: primary, secondary, middle and two side buttons.
+constexpr int maxButton = 4;
 
 const std::array<std::pair<Type, const char*>, 10> typeNames{{{Type::KeyDown, "KeyDown"},
                                                               {Type::KeyUp, "KeyUp"},
@@ -35,6 +42,81 @@ std::optional<Type> TypeFromName(const std::string& name) {
         if (name == text) return value;
     }
     return std::nullopt;
+}
+
+// The number under `key` (`fallback` when absent), which must lie from `min` to `max`: a
+// recording is outside data, and a number past a field's range is undefined once converted.
+double Number(const nlohmann::json& item, const char* key, double fallback, double min, double max) {
+    if (!item.contains(key)) return fallback;
+    const nlohmann::json& value = item[key];
+    if (!value.is_number() || !(value.get<double>() >= min && value.get<double>() <= max))
+        throw std::invalid_argument(fmt::format("{}: expected a number from {} to {}", key, min, max));
+    return value.get<double>();
+}
+
+int Integer(const nlohmann::json& item, const char* key, int min, int max) {
+    double value = Number(item, key, 0, min, max);
+    if (value != std::floor(value))
+        throw std::invalid_argument(fmt::format("{}: expected a whole number", key));
+    return static_cast<int>(value);
+}
+
+float Float(const nlohmann::json& item, const char* key) {
+    constexpr double limit = std::numeric_limits<float>::max();
+    return static_cast<float>(Number(item, key, 0, -limit, limit));
+}
+
+long long Frame(const nlohmann::json& item, const char* key) {
+    // Whole numbers up to 2^53 convert exactly: far beyond any run's length.
+    double value = Number(item, key, 0, 0, 9007199254740992.0);
+    if (value != std::floor(value))
+        throw std::invalid_argument(fmt::format("{}: expected a whole number", key));
+    return static_cast<long long>(value);
+}
+
+InputRecording::Entry ReadEntry(const nlohmann::json& item) {
+    if (!item.is_object()) throw std::invalid_argument("expected an object");
+    if (!item.contains("frame") || !item.contains("type"))
+        throw std::invalid_argument("expected \"frame\" and \"type\"");
+    if (!item["type"].is_string()) throw std::invalid_argument("type: expected a name");
+    auto type = TypeFromName(item["type"].get<std::string>());
+    if (!type) throw std::invalid_argument("type: unknown event type");
+    std::optional<KeyCode> key = KeyCode::None;
+    if (item.contains("key")) {
+        if (!item["key"].is_string()) throw std::invalid_argument("key: expected a key name");
+        key = KeyFromName(item["key"].get<std::string>());
+    }
+    if (!key) throw std::invalid_argument("key: unknown key");
+    InputRecording::Entry entry;
+    entry.frame = Frame(item, "frame");
+    entry.event = {*type,
+                   *key,
+                   Integer(item, "button", 0, maxButton),
+                   Integer(item, "finger", std::numeric_limits<int>::min(), std::numeric_limits<int>::max()),
+                   {Float(item, "x"), Float(item, "y")},
+                   Float(item, "wheel")};
+    return entry;
+}
+
+// What a replay needs besides the events.
+void ReadHeader(const nlohmann::json& root, InputRecording& recording) {
+    recording.frames = Frame(root, "frames");
+    recording.frameTime = Float(root, "frameTime");
+    if (root.contains("seed")) {
+        if (!root["seed"].is_number_unsigned()) throw std::invalid_argument("seed: expected a whole number");
+        recording.seed = root["seed"].get<unsigned long long>();
+    }
+    if (root.contains("contentVersion")) {
+        if (!root["contentVersion"].is_string())
+            throw std::invalid_argument("contentVersion: expected a text");
+        recording.contentVersion = root["contentVersion"].get<std::string>();
+    }
+    if (!root.contains("prefs")) return;
+    if (!root["prefs"].is_object()) throw std::invalid_argument("prefs: expected an object");
+    for (const auto& [key, value] : root["prefs"].items()) {
+        recording.prefs[key] = Integer(root["prefs"], key.c_str(), std::numeric_limits<int>::min(),
+                                       std::numeric_limits<int>::max());
+    }
 }
 
 }  // namespace
@@ -65,46 +147,34 @@ bool InputRecording::Save(const std::string& path) const {
 }
 
 std::optional<InputRecording> InputRecording::Load(const std::string& path) {
-    std::ifstream file(path);
+    std::ifstream file(path, std::ios::binary);
     if (!file) {
         Debug::LogError("Input recording {} could not be opened", path);
         return std::nullopt;
     }
-    nlohmann::json root = nlohmann::json::parse(file, nullptr, false);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return Parse(text, path);
+}
+
+std::optional<InputRecording> InputRecording::Parse(std::string_view text, const std::string& name) {
+    nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
     if (root.is_discarded() || !root.is_object() || !root.contains("events") || !root["events"].is_array()) {
-        Debug::LogError("Input recording {}: expected an object with an \"events\" array", path);
+        Debug::LogError("Input recording {}: expected an object with an \"events\" array", name);
         return std::nullopt;
     }
     InputRecording recording;
     try {
-        recording.seed = root.value("seed", 0ull);
-        recording.frames = root.value("frames", 0ll);
-        recording.frameTime = root.value("frameTime", 0.0f);
-        recording.contentVersion = root.value("contentVersion", std::string());
-        recording.prefs = root.value("prefs", std::map<std::string, int>());
+        ReadHeader(root, recording);
     } catch (const std::exception& error) {
-        Debug::LogError("Input recording {}: the header: {}", path, error.what());
+        Debug::LogError("Input recording {}: {}", name, error.what());
         return std::nullopt;
     }
     const auto& events = root["events"];
     for (size_t i = 0; i < events.size(); ++i) {
-        const auto& item = events[i];
         try {
-            Entry entry;
-            entry.frame = item.at("frame").get<long long>();
-            if (entry.frame < 0) throw std::invalid_argument("a negative frame");
-            auto type = TypeFromName(item.at("type").get<std::string>());
-            auto key = KeyFromName(item.value("key", std::string("None")));
-            if (!type || !key) throw std::invalid_argument("unknown type or key");
-            entry.event = {*type,
-                           *key,
-                           item.value("button", 0),
-                           item.value("finger", 0),
-                           {item.value("x", 0.0f), item.value("y", 0.0f)},
-                           item.value("wheel", 0.0f)};
-            recording.entries.push_back(entry);
+            recording.entries.push_back(ReadEntry(events[i]));
         } catch (const std::exception& error) {
-            Debug::LogError("Input recording {}: events[{}]: {}", path, i, error.what());
+            Debug::LogError("Input recording {}: events[{}]: {}", name, i, error.what());
             return std::nullopt;
         }
     }

@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/input/InputEvent.h"
@@ -30,6 +31,9 @@ struct InputRecording {
     bool Save(const std::string& path) const;
     // Nothing, after one log line naming the file and what is wrong, when it cannot be read.
     static std::optional<InputRecording> Load(const std::string& path);
+    // The recording in `text`; nothing, after one log line naming `name` and what is wrong, when
+    // it is not one (every number must lie in its field's range).
+    static std::optional<InputRecording> Parse(std::string_view text, const std::string& name);
 };
 
 }  // namespace hh

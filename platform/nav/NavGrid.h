@@ -68,6 +68,13 @@ public:
     int Width() const { return width; }
     int Depth() const { return depth; }
     int WalkableCellCount() const;
+    // Calls `visit` with the centre (at floor height) of every walkable cell, for debug drawing.
+    template <class F>
+    void ForEachWalkableCell(F&& visit) const {
+        for (int32_t cell = 0; cell < static_cast<int32_t>(walkable.size()); ++cell) {
+            if (walkable[cell]) visit(CellCentre(cell));
+        }
+    }
 
 private:
     struct Obstacle {

@@ -173,6 +173,11 @@ public:
     bool Has(std::string_view key) { return Run(select.get(), "HasKey").Key(key).Step() == SQLITE_ROW; }
     void Delete(std::string_view key) { Run(remove.get(), "DeleteKey").Key(key).Step(); }
     void DeleteAll() { Run(removeAll.get(), "DeleteAll").Step(); }
+    // Folds the write-ahead log into the file and empties it.
+    void Checkpoint() {
+        int code = sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        if (code != SQLITE_OK) Debug::LogWarning("PlayerPrefs.Save: {}", sqlite3_errmsg(db.get()));
+    }
 
     const std::string path;
 
@@ -449,7 +454,10 @@ void PlayerPrefs::DeleteAll() {
     if (Store* store = Active()) store->DeleteAll();
 }
 
-void PlayerPrefs::Save() {}
+void PlayerPrefs::Save() {
+    Store* store = Current().get();
+    if (store && !store->InMemory()) store->Checkpoint();
+}
 
 std::string PlayerPrefs::Path() {
     const std::unique_ptr<Store>& store = Current();

@@ -29,7 +29,8 @@ public:
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
-    // Kept for callers: every write is already durable when it returns.
+    // Every write is already durable when it returns; this also folds the write-ahead log into the
+    // file, so the file alone holds every value (the host calls it on going to the background).
     static void Save();
     // The open store's file; empty while values live in memory.
     static std::string Path();

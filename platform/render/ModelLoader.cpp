@@ -7,6 +7,10 @@ namespace hh {
 
 namespace {
 
+// A model is a piece of furniture or a house: larger sizes, offsets or part counts are mistakes.
+constexpr float maxExtent = 1000;
+constexpr size_t maxParts = 1024;
+
 const RecordInfo& PartFields() {
     static const RecordInfo info = [] {
         RecordInfo built;
@@ -42,6 +46,10 @@ std::shared_ptr<Asset> LoadModel(const std::string& contentPath, std::string& wh
         }
     }
     const Json& parts = (*document)["parts"];
+    if (parts.size() > maxParts) {
+        why = fmt::format("expected at most {} parts, got {}", maxParts, parts.size());
+        return nullptr;
+    }
     model->parts.resize(parts.size());
     for (size_t i = 0; i < parts.size(); ++i) {
         std::string path = fmt::format("parts[{}]", i);
@@ -49,7 +57,10 @@ std::shared_ptr<Asset> LoadModel(const std::string& contentPath, std::string& wh
             reader.Error(path, fmt::format("expected a part object, got {}", DescribeJson(parts[i])));
             continue;
         }
-        ReadFields(PartFields().fields, "model part", &model->parts[i], parts[i], reader, path);
+        ModelPart& part = model->parts[i];
+        ReadFields(PartFields().fields, "model part", &part, parts[i], reader, path);
+        KeepWithin(part.size, ModelPart{}.size, 0, maxExtent, reader, path + ".size");
+        KeepWithin(part.offset, ModelPart{}.offset, -maxExtent, maxExtent, reader, path + ".offset");
     }
     return model;
 }

@@ -7,6 +7,8 @@ namespace hh {
 
 namespace {
 
+constexpr float maxEmission = 16;
+
 const RecordInfo& MaterialFields() {
     static const RecordInfo info = [] {
         RecordInfo built;
@@ -36,6 +38,9 @@ std::shared_ptr<Asset> LoadMaterial(const std::string& contentPath, std::string&
     PlainReader reader(contentPath);
     auto material = std::make_shared<Material>();
     ReadFields(MaterialFields().fields, "material", material.get(), *document, reader, "");
+    // Emission may glow past white; a colour holds fractions of full.
+    KeepWithin(material->color, Material{}.color, 0, 1, reader, "color");
+    KeepWithin(material->emission, Material{}.emission, 0, maxEmission, reader, "emission");
     return material;
 }
 

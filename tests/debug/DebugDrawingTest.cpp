@@ -136,7 +136,7 @@ TEST_F(DebugDrawingTest, DrawBoundOutlinesTheRendererAlwaysOrOnlyWhenSelected) {
     for (const GL::Point& point : drawn.lines) {
         EXPECT_NEAR(std::abs(point.position.x - 2), 1, 1e-4f);
         EXPECT_NEAR(std::abs(point.position.y), 2, 1e-4f);
-        EXPECT_EQ(point.color, Color(1, 0, 0, 0.5f).ToVector());
+        EXPECT_EQ(point.color, (Color{1, 0, 0, 0.5f}.ToVector()));
     }
 
     struct Case {

@@ -56,7 +56,7 @@ protected:
 
 TEST_F(PlayerTakerTest, TheRingFillsInThePickupDurationThenTheItemIsInTheHands) {
     StepFrames(1);
-    EXPECT_EQ(disc->color, Color(1, 1, 1, 0));
+    EXPECT_EQ(disc->color, (Color{1, 1, 1, 0}));
     ASSERT_TRUE(StepUntil(ItemStateEnum::PickingUp));
     StepFrames(1);
     float before = Angle();

@@ -60,7 +60,7 @@ TEST_F(UiUtilitiesTest, TheTapToStartAreaStartsTheRoundOnceAndStaysBehindTheHud)
     RectTransform& rect = RectTransform::Of(*area);
     rect.SetAnchors({0, 0}, {1, 1});
     rect.SetSizeDelta({0, 0});
-    area->AddComponent<Image>()->color = Color(1, 1, 1, 0);
+    area->AddComponent<Image>()->color = Color{1, 1, 1, 0};
     area->AddComponent<UiTapToStart>()->hud = &panels.hudPanel->transform();
     int started = 0;
     GameFlowService::Instance->gameEvents->OnGameStarted.AddListener([&] { ++started; });

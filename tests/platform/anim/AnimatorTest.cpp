@@ -275,7 +275,17 @@ TEST(AnimatorControllerTest, BadFilesNameThePathAndWhatWasExpected) {
         {R"({"layers": [{"name": "B", "mask": ["Tail"], "states": [{"name": "A", "clip": "idle"}]}]})",
          "/layers/0/mask/0: expected a bone name or Self"},
         {R"({"layers": [{"name": "B", "states": [{"name": "A", "clip": "idle", "length": 0}]}]})",
-         "/layers/0/states/0/length: expected a positive number"},
+         "/layers/0/states/0/length: expected a number from 0.001 to 3600"},
+        // Numbers past a float's range would become infinity.
+        {R"({"parameters": [{"name": "S", "type": "float", "default": 1e300}], "layers": []})",
+         "/parameters/0/default: expected a number a float holds"},
+        {R"({"layers": [{"name": "B", "states": [{"name": "A", "clip": "idle", "speed": -1e39}]}]})",
+         "/layers/0/states/0/speed: expected a number from -100 to 100"},
+        {R"({"layers": [{"name": "B", "weight": 2, "states": [{"name": "A", "clip": "idle"}]}]})",
+         "/layers/0/weight: expected a number from 0 to 1"},
+        {R"({"layers": [{"name": "B", "states": [{"name": "A", "clip": "idle",
+             "transitions": [{"to": "A", "duration": 1e300}]}]}]})",
+         "/layers/0/states/0/transitions/0/duration: expected a number from 0 to 3600"},
         {R"({"layers": [{"name": "B", "states": [{"name": "A", "clip": "idle", "events": [{"time": 2, "method": "M"}]}]}]})",
          "/layers/0/states/0/events/0/time: expected a number from 0 to 1"},
     };

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -97,21 +100,45 @@ TEST(AudioClipTest, DecodesOggVorbisInItsLayout) {
     EXPECT_TRUE(log.Errors().empty());
 }
 
-// Crafted files that crashed the earlier decoder (a read through a wild pointer, a free of an
-// address it never allocated): each is one error line and no clip.
+// Crafted files that crashed the earlier Ogg decoder (a read through a wild pointer, a free of an
+// address it never allocated) are one error line and no clip.
 TEST(AudioClipTest, CraftedOggFilesAreOneLineAndSilence) {
     LogCapture log;
-    int files = 0;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(fuzzInputs / "regressions/AudioDecodeFuzz")) {
+    for (const char* file : {"codebook-segv.ogg", "invalid-free.ogg"}) {
         log.Clear();
-        std::string name = entry.path().filename().string();
-        EXPECT_FALSE(AudioClip::Decode(name, ReadBytes(entry.path()))) << name;
-        ASSERT_EQ(log.Errors().size(), 1u) << name;
-        EXPECT_NE(log.Errors()[0].find(name), std::string::npos) << log.Errors()[0];
-        ++files;
+        EXPECT_FALSE(AudioClip::Decode(file, ReadBytes(fuzzInputs / "regressions/AudioDecodeFuzz" / file)))
+            << file;
+        ASSERT_EQ(log.Errors().size(), 1u) << file;
+        EXPECT_NE(log.Errors()[0].find(file), std::string::npos) << log.Errors()[0];
     }
-    EXPECT_GE(files, 2);
+}
+
+// The size of this process's address space, from /proc.
+rlim_t AddressSpace() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmSize:")) return std::stoull(line.substr(7)) * 1024;
+    }
+    return 0;
+}
+
+// A cut-off WAV whose sample chunk claims 4 GB holds what is there, and no more is reserved for
+// it: decoded in a child process that may grow by only 256 MB, as on a phone.
+TEST(AudioClipTest, AWavChunkClaimingMoreThanTheFileHoldsDecodesWhatIsThere) {
+    const std::string bytes = ReadBytes(fuzzInputs / "regressions/AudioDecodeFuzz/huge-data-chunk.wav");
+    const size_t held = bytes.size() - 44;  // after the header, one 8-bit sample a byte
+    pid_t child = fork();
+    if (child == 0) {
+        const rlim_t limit = AddressSpace() + (rlim_t{256} << 20);
+        const rlimit allowance{limit, limit};
+        setrlimit(RLIMIT_AS, &allowance);
+        Debug::SetConsoleEnabled(false);
+        auto clip = AudioClip::Decode("huge-data-chunk.wav", bytes);
+        _exit(clip && clip->samples.size() == held && clip->frequency == 8000 ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
 
 TEST(AudioClipTest, SynthesisedToneHasItsLengthPitchAndPeak) {

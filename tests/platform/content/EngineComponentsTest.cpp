@@ -293,6 +293,8 @@ struct BadField {
 TEST_F(EngineComponentsTest, BadValuesAreOneErrorLineAndKeepTheDefault) {
     Write("sounds/Endless.json", R"({"waveform": "Sine", "duration": 100000})");
     Write("sounds/Garbage.wav", "not a sound at all");
+    Write("sounds/Shriek.json", R"({"waveform": "Saw", "frequency": 1e30, "duration": 0.2})");
+    Write("sounds/Backwards.json", R"({"waveform": "Sine", "duration": 0.2, "release": -5})");
     Write("animators/Broken.json",
           R"({"parameters": [], "layers": [{"name": "Base", "states": [{"name": "A", "clip": "dance"}]}]})");
     const BadField cases[] = {
@@ -305,6 +307,10 @@ TEST_F(EngineComponentsTest, BadValuesAreOneErrorLineAndKeepTheDefault) {
         {R"({"type": "AudioSource", "clip": "sounds/Endless.json"})",
          "expected a duration above 0 and up to 30 s"},
         {R"({"type": "AudioSource", "clip": "sounds/Garbage.wav"})", "neither WAV nor Ogg Vorbis"},
+        {R"({"type": "AudioSource", "clip": "sounds/Shriek.json"})",
+         "expected frequencies from 0 to 20000 Hz"},
+        {R"({"type": "AudioSource", "clip": "sounds/Backwards.json"})",
+         "an attack and release from 0 to 30 s"},
         {R"({"type": "Animator", "runtimeAnimatorController": "animators/Broken.json"})",
          "/layers/0/states/0/clip: expected one of"},
         {R"({"type": "LimbIK", "limb": "Tail"})", "expected one of Pelvis, Spine"},

@@ -204,13 +204,29 @@ TEST_F(LifecycleTest, AMissingReferenceEndsOneCallbackAndTheGameGoesOn) {
     auto* careless = GameObject::Create("careless")->AddComponent<Careless>();
     auto* other = AddRecorder(GameObject::Create("other"), "other");
     (void)other;
-    StepFrames(3);
-    EXPECT_EQ(careless->updates, 3);
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "other.Update"), 3);
-    ASSERT_EQ(log->Errors().size(), 3u);
-    EXPECT_NE(log->Errors()[0].find("Update"), std::string::npos);
-    EXPECT_NE(log->Errors()[0].find("careless"), std::string::npos);
-    EXPECT_NE(log->Errors()[0].find("Transform"), std::string::npos);
+    auto* second = GameObject::Create("second")->AddComponent<Careless>();
+    StepFrames(300);  // five seconds
+    EXPECT_EQ(careless->updates, 300);
+    EXPECT_EQ(second->updates, 300);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "other.Update"), 300);
+    // Each place says its error once, then how often it came, at most once a second.
+    for (const char* place : {"'careless'", "'second'"}) {
+        SCOPED_TRACE(place);
+        std::vector<std::string> lines;
+        for (const std::string& error : log->Errors())
+            if (error.find(place) != std::string::npos) lines.push_back(error);
+        ASSERT_GE(lines.size(), 5u);
+        ASSERT_LE(lines.size(), 6u);
+        EXPECT_NE(lines[0].find("Update"), std::string::npos);
+        EXPECT_NE(lines[0].find("Transform"), std::string::npos);
+        EXPECT_EQ(lines[0].find("repeated"), std::string::npos);
+        for (size_t i = 1; i < lines.size(); ++i) {
+            EXPECT_TRUE(lines[i].starts_with(lines[0] + " ... repeated ")) << lines[i];
+            int times = std::stoi(lines[i].substr(lines[0].size() + 13));
+            EXPECT_GE(times, 59) << lines[i];
+            EXPECT_LE(times, 61) << lines[i];
+        }
+    }
 }
 
 TEST_F(LifecycleTest, DisablingABehaviourPairsOnDisableWithOnEnable) {

@@ -36,7 +36,7 @@ protected:
         sun->AddComponent<Light>()->shadowStrength = 0.6f;
         auto* floor = GameObject::Create("Floor")->AddComponent<MeshRenderer>();
         floor->mesh = Mesh::Primitive(PrimitiveType::Plane);
-        floor->materials = {Material::Create(Color(0.8f, 0.8f, 0.75f, 1), "Floor")};
+        floor->materials = {Material::Create(Color{0.8f, 0.8f, 0.75f, 1}, "Floor")};
 
         character = GameObject::Create("Character");
         rig = character->AddComponent<HumanoidRig>();
