@@ -44,32 +44,9 @@ Vector2 Flat(const Vector3& v) {
     return {v.x, v.z};
 }
 
-<<<<<<< HEAD
-bool InHeightBand(const Bounds& box, float feet) {
-    return box.Max().y > feet + 0.3f && box.Min().y < feet + 2.0f;
-}
-
-// Walls as seen from the floor: static solid boxes that rise into the player's height band, and
-// the furniture lying about (all but `inPlay`), which stops a carried item as a wall does.
-std::vector<Bounds> Walls(float feet, const ItemData* inPlay) {
-    std::vector<Bounds> walls;
-    for (Collider* collider : FindObjectsOfType<Collider>()) {
-        if (collider->isTrigger || collider->attachedRigidbody()) continue;
-        Bounds box = collider->bounds();
-        if (InHeightBand(box, feet)) walls.push_back(box);
-    }
-    for (ItemData* item : FindObjectsOfType<ItemData>()) {
-        if (item == inPlay || item->state == ItemStateEnum::Hold) continue;
-        for (const Ref<Collider>& collider : item->colliders) {
-            if (collider && InHeightBand(collider->bounds(), feet)) walls.push_back(collider->bounds());
-        }
-    }
-    return walls;
-=======
 Vector2 Centre(GameObject& element) {
     auto corners = RectTransform::Of(element).GetWorldCorners();
     return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
->>>>>>> autoplay
 }
 
 // The first shown component of type T, if any.
@@ -163,20 +140,12 @@ void AutoplayBot::Plan(const Vector2& from, const Vector2& goal, float radius) {
     path.clear();
     waypoint = 1;
     replanTimer = 0.5f;
-<<<<<<< HEAD
-    std::vector<Bounds> walls = Walls(player->Position().y, item.Get());
-    Vector2 low = glm::min(from, goal) - Vector2(4), high = glm::max(from, goal) + Vector2(4);
-    for (const Bounds& wall : walls) {
-        low = glm::min(low, Flat(wall.Min()));
-        high = glm::max(high, Flat(wall.Max()));
-=======
     float y = player->Position().y;
     NavPath route;
     if (!Navigation::CalculatePath({from.x, y, from.y}, {goal.x, y, goal.y}, radius, route)) {
         // Off the grid (pressed against a wall): straight at the goal until a plan works again.
         path = {from, goal};
         return;
->>>>>>> autoplay
     }
     for (const Vector3& corner : route.corners) path.push_back(Flat(corner));
     // The grid snaps the goal to its walkable cells; the last steps go to the goal itself.
@@ -412,37 +381,8 @@ void AutoplayBot::Play() {
         case Phase::Choose:
             Choose();
             break;
-<<<<<<< HEAD
-        case Phase::ToItem: {
-            if (!item || item->state == ItemStateEnum::Done) {
-                current = Phase::Choose;
-                break;
-            }
-            // A ring that filled on the way (the finger was lifted next to the item) put it in the hands.
-            if (item->state == ItemStateEnum::Hold) {
-                current = Phase::ToTarget;
-                path.clear();
-                break;
-            }
-            // The item itself stops the player; standing still beside it is as close as it gets.
-            Vector2 goal = Flat(item->model->Position());
-            Vector2 at = Flat(player->Position());
-            if (glm::distance(at, stuckAt) > 0.1f) {
-                stuckAt = at;
-                stuckTimer = 0;
-            } else {
-                stuckTimer += Time::deltaTime;
-            }
-            bool blocked = stuckTimer > 0.4f && glm::distance(at, goal) < 3;
-            if (Steer(goal, itemReach, clearance) || blocked) {
-                Lift();
-                current = Phase::Filling;
-                timer = 1.6f;
-            }
-=======
         case Phase::ToItem:
             FetchItem();
->>>>>>> autoplay
             break;
         case Phase::Filling:
             FillRing();

@@ -3,11 +3,8 @@
 #include <string>
 
 #include "autoplay/AutoplayBot.h"
-<<<<<<< HEAD
-#include "autoplay/GridBot.h"
-=======
 #include "autoplay/AutoplayRun.h"
->>>>>>> autoplay
+#include "autoplay/GridBot.h"
 #include "framework/PrefKeys.h"
 #include "platform/content/Content.h"
 #include "platform/content/ProjectSettings.h"
@@ -59,12 +56,6 @@ bool ConfigureGame(hh::Engine& engine, const hh::HostOptions& options) {
         }
         hh::PlayerPrefs::SetInt(PrefKeys::LEVEL, options.level - 1);
     }
-<<<<<<< HEAD
-    if (options.autoplay) {
-        AutoplayBot::AttachOnLoad(engine);
-        GridBot::AttachOnLoad(engine);
-    }
-=======
     const bool replaying = !options.replayPath.empty();
     if (!options.autoplay && !replaying) return true;
     AutoplayRun& started = AutoplayRun::Start(engine);
@@ -73,8 +64,9 @@ bool ConfigureGame(hh::Engine& engine, const hh::HostOptions& options) {
     if (!replaying && options.headless && options.loops == 0 && options.frames < 0) started.loops = 1;
     started.progress = options.headless;
     run = started;
-    if (!replaying) AutoplayBot::AttachOnLoad(engine);
->>>>>>> autoplay
+    if (replaying) return true;
+    AutoplayBot::AttachOnLoad(engine);
+    GridBot::AttachOnLoad(engine);
     return true;
 }
 

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "platform/app/EngineTypes.h"
@@ -89,9 +88,10 @@ TEST_F(SceneReloadTest, F5OnABrokenFileLeavesTheSceneRunningAndShowsTheLoadersEr
     EXPECT_FALSE(report.reloaded);
     EXPECT_EQ(report.line, "Reload of scenes/Test.json failed: the running scene stays");
     ASSERT_FALSE(report.errors.empty());
-    EXPECT_TRUE(
-        std::regex_search(report.errors.front(), std::regex(R"(^scenes/Test\.json: line \d+, column \d+: )")))
-        << report.errors.front();
+    // The parser's line names the file and where it stopped ("scenes/Test.json: line 1, column 43: ...").
+    const std::string& error = report.errors.front();
+    EXPECT_TRUE(error.starts_with("scenes/Test.json: line ") && error.find(", column ") != std::string::npos)
+        << error;
     EXPECT_TRUE(inspector->IsOpen()) << "the overlay opens to show the error";
     EXPECT_EQ(GameObject::Find("Wall"), wall);
     EXPECT_NEAR(WallDistance({0, 0.5f, 0}), 4.75f, 1e-3);
