@@ -12,6 +12,7 @@ void SfxManager::Describe(hh::TypeBuilder<SfxManager>& type) {
     type.Field("soundsArray", &SfxManager::soundsArray)
         .Method("Play", &SfxManager::Play)
         .Method("PlayOneShot", &SfxManager::PlayOneShot)
+        .Method("Stop", &SfxManager::Stop)
         .Method("RestrictSounds", &SfxManager::RestrictSounds);
 }
 
@@ -27,6 +28,8 @@ void SfxManager::Awake() {
         source->playOnAwake = row.PlayOnAwake;
         source->loop = row.loop;
         if (controller) controller->SetMixer(MixerController::SoundType::effect, *source);
+        // The source was enabled before it had its clip: its play on awake is now.
+        if (row.PlayOnAwake && source->IsActiveAndEnabled()) source->Play();
     }
 }
 
@@ -57,6 +60,13 @@ void SfxManager::Play(std::string_view clipName, float duration) {
 
 void SfxManager::PlayOneShot(std::string_view clipName) {
     if (Sounds* row = Find(clipName)) row->Source->PlayOneShot(row->Clip);
+}
+
+void SfxManager::Stop(std::string_view clipName) {
+    Sounds* row = Find(clipName);
+    if (!row) return;
+    CancelFade(*row->Source);
+    row->Source->Stop();
 }
 
 void SfxManager::PlayOneShot(hh::AudioSource& source, int soundIndex) {

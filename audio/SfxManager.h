@@ -36,6 +36,8 @@ public:
     void Play(std::string_view clipName, float duration);
     // Plays the named sound's clip over whatever its source is playing.
     void PlayOneShot(std::string_view clipName);
+    // Stops the named sound's source, one-shots and a pending fade included.
+    void Stop(std::string_view clipName);
     // Plays the clip of row `soundIndex` over whatever `source` is playing.
     void PlayOneShot(hh::AudioSource& source, int soundIndex);
     // Waits `duration` seconds of game time, fades `src` to silence over one second, stops it

@@ -63,6 +63,7 @@ void Enemy::SetDestination(const hh::Vector3& pos) {
 hh::Routine Enemy::AttackToItem(hh::Ref<Item> item, float speed) {
     if (!data) data = GetComponent<EnemyData>();
     if (data->attackingToItem) co_return;
+    data->onAttack.Invoke();
     data->underAttackItem = item;
     data->home->gameObject().SetActive(false);
     data->pickupTrigger->EnableCollider();

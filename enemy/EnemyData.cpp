@@ -25,7 +25,11 @@ void EnemyData::Describe(hh::TypeBuilder<EnemyData>& type) {
         .Field("animator", &EnemyData::animator)
         .Field("home", &EnemyData::home)
         .Field("enemy", &EnemyData::enemy)
-        .Field("pickupTrigger", &EnemyData::pickupTrigger);
+        .Field("pickupTrigger", &EnemyData::pickupTrigger)
+        .Field("OnPickup", &EnemyData::OnPickup)
+        .Field("OnRelease", &EnemyData::OnRelease)
+        .Field("onSighted", &EnemyData::onSighted)
+        .Field("onAttack", &EnemyData::onAttack);
 }
 
 void EnemyData::Awake() {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/content/EventBinding.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/LayerMask.h"
@@ -49,8 +50,13 @@ public:
     hh::Ref<Enemy> enemy;
     hh::Ref<EnemyTaker> taker;
     hh::Ref<EnemyPickupTrigger> pickupTrigger;
-    hh::Event<> OnPickup;
-    hh::Event<> OnRelease;
+    // Raised after the carrier takes an item, and at the end of the put-back; content binds them
+    // too (sounds, emoji).
+    hh::BindableEvent OnPickup;
+    hh::BindableEvent OnRelease;
+    // Content moments: the cone turns yellow; a chase starts.
+    hh::BindableEvent onSighted;
+    hh::BindableEvent onAttack;
 
     static void Describe(hh::TypeBuilder<EnemyData>& type);
 

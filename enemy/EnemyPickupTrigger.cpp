@@ -14,9 +14,9 @@ void EnemyPickupTrigger::Describe(hh::TypeBuilder<EnemyPickupTrigger>& type) {
 }
 
 void EnemyPickupTrigger::Start() {
-    data->OnPickup += [self = hh::Ref<EnemyPickupTrigger>(this)] {
+    data->OnPickup.AddListener([self = hh::Ref<EnemyPickupTrigger>(this)] {
         if (self) self->DisableCollider();
-    };
+    });
 }
 
 void EnemyPickupTrigger::OnTriggerEnter(hh::Collider& other) {

@@ -36,6 +36,8 @@ void EnemySight::FixedUpdate() {
     }
     if (data->material)
         data->material->color = (data->underSight ? seenColor : clearColor).WithAlpha(coneAlpha);
+    if (data->underSight && !coneSeen) data->onSighted.Invoke();
+    coneSeen = data->underSight;
 }
 
 void EnemySight::OnRenderObject() {

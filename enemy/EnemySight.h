@@ -28,6 +28,8 @@ public:
     hh::Ref<EnemyData> data;
     // The alpha of the content's material, kept when the colour changes.
     float coneAlpha = 1;
+    // The cone showed yellow at the last cast: onSighted is raised when it turns yellow.
+    bool coneSeen = false;
 
     static void Describe(hh::TypeBuilder<EnemySight>& type);
 

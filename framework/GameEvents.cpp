@@ -20,6 +20,7 @@ void GameEvents::EndRound(bool win) {
     if (!win) {
         tracker.TrackFailStage(SaveData::Instance().GetLevel() + 1);
         OnPlayerLost.Invoke();
+        onLost.Invoke();
         return;
     }
     // The won level is durable before anything reports or announces it: a kill after the report
@@ -28,6 +29,7 @@ void GameEvents::EndRound(bool win) {
     tracker.TrackCompleteStage(levels.level);
     if (levels.level >= static_cast<int>(levels.levels.size())) tracker.IncreaseLoop();
     OnPlayerWon.Invoke();
+    onWon.Invoke();
 }
 
 void GameEvents::End() {
@@ -39,7 +41,9 @@ void GameEvents::lose() {
 }
 
 void GameEvents::Describe(hh::TypeBuilder<GameEvents>& type) {
-    type.Method("StartRound", &GameEvents::StartRound)
+    type.Field("onWon", &GameEvents::onWon)
+        .Field("onLost", &GameEvents::onLost)
+        .Method("StartRound", &GameEvents::StartRound)
         .Method("Initialize", &GameEvents::Initialize)
         .Method("End", &GameEvents::End)
         .Method("lose", &GameEvents::lose);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/content/EventBinding.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/TypeRegistry.h"
@@ -10,6 +11,10 @@ public:
     hh::Event<> OnGameStarted;
     hh::Event<> OnPlayerWon;
     hh::Event<> OnPlayerLost;
+    // Content's reactions to the end of a round (sounds, the coin effect), raised after the
+    // code listeners of OnPlayerWon and OnPlayerLost.
+    hh::BindableEvent onWon;
+    hh::BindableEvent onLost;
 
     // Raises OnGameStarted.
     void StartRound();

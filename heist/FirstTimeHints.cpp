@@ -11,8 +11,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
-#include "player/Player.h"
-#include "player/PlayerData.h"
 #include "ui/UiHint.h"
 
 namespace {
@@ -54,8 +52,7 @@ bool FirstTimeHints::Playing() const {
 }
 
 bool FirstTimeHints::Holding() const {
-    const PlayerTaker* taker = Player::Instance().data->taker.Get();
-    return taker && taker->pickedUp;
+    return taker->pickedUp;
 }
 
 bool FirstTimeHints::Done(Step step) const {
@@ -79,7 +76,7 @@ bool FirstTimeHints::Done(Step step) const {
 // Adds the ground the character covered since the last frame: any walk while learning to walk,
 // only a walk with an item while learning to carry.
 void FirstTimeHints::Track() {
-    hh::Vector3 position = Player::Instance().transform().Position();
+    hh::Vector3 position = taker->transform().Position();
     position.y = 0;
     const bool counts = Current() == Step::Walk || (Current() == Step::Carry && Holding());
     if (tracking && counts) travelled += glm::distance(position, lastPosition);
@@ -88,5 +85,7 @@ void FirstTimeHints::Track() {
 }
 
 void FirstTimeHints::Describe(hh::TypeBuilder<FirstTimeHints>& type) {
-    type.Field("hints", &FirstTimeHints::hints).Field("learnDistance", &FirstTimeHints::learnDistance);
+    type.Field("hints", &FirstTimeHints::hints)
+        .Field("learnDistance", &FirstTimeHints::learnDistance)
+        .Field("taker", &FirstTimeHints::taker);
 }

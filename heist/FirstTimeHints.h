@@ -8,6 +8,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/TypeRegistry.h"
 
+class PlayerTaker;
 class UiHint;
 
 // Teaches the controls on a first play, one hint at a time in the order walk, pick up, carry,
@@ -19,6 +20,8 @@ public:
     std::vector<std::string> hints;
     // Distance the character covers before walking (and carrying) counts as learnt.
     float learnDistance = 1.5f;
+    // The player's carrier: whether it holds an item, and where the character is.
+    hh::Ref<PlayerTaker> taker;
 
     // Before the first frame: finds the heads-up display's hint bubble and the stored progress.
     void Start() override;

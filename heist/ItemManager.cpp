@@ -39,7 +39,7 @@ void ItemManager::UpdateItems() {
 void ItemManager::Follow(ItemTarget& target) {
     hh::Ref<ItemManager> self = this;
     hh::Ref<ItemTarget> filled = target;
-    target.OnDone.AddListener([self, filled] { self->TargetDone(filled.Get()); });
+    target.onDone.AddListener([self, filled] { self->TargetDone(filled.Get()); });
 }
 
 void ItemManager::TargetDone(ItemTarget* /*target*/) {

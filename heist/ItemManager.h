@@ -25,6 +25,6 @@ public:
     void TargetDone(ItemTarget* target);
 
 private:
-    // Counts the target's fill when it raises OnDone.
+    // Counts the target's fill when it raises onDone.
     void Follow(ItemTarget& target);
 };

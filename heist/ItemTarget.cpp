@@ -28,7 +28,9 @@ hh::Color FirstColor(hh::MeshRenderer& renderer) {
 
 void ItemTarget::Describe(hh::TypeBuilder<ItemTarget>& type) {
     // "type" names the component in content, so the furniture type is read as "itemType".
-    type.Field("itemType", &ItemTarget::type).Field("lineTemplate", &ItemTarget::lineTemplate);
+    type.Field("itemType", &ItemTarget::type)
+        .Field("lineTemplate", &ItemTarget::lineTemplate)
+        .Field("onDone", &ItemTarget::onDone);
 }
 
 void ItemTarget::Start() {
@@ -102,7 +104,7 @@ void ItemTarget::Done() {
     if (done) return;
     done = true;
     hh::Tweens::Kill(transform());
-    OnDone.Invoke();
+    onDone.Invoke();
     gameObject().SetActive(false);
 }
 

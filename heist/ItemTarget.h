@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "heist/ItemTypeEnum.h"
+#include "platform/content/EventBinding.h"
 #include "platform/core/Component.h"
-#include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TypeRegistry.h"
@@ -29,8 +29,9 @@ public:
     std::vector<hh::Ref<hh::MeshRenderer>> renderers;
     hh::Ref<hh::GameObject> lineTemplate;
     hh::Ref<Line> line;
-    // Raised once, when the target receives its item; the item manager counts it.
-    hh::Event<> OnDone;
+    // Raised once, when the target receives its item: its content bindings (a sound) first, then
+    // the item manager, which counts it toward the win.
+    hh::BindableEvent onDone;
 
     static void Describe(hh::TypeBuilder<ItemTarget>& type);
 
@@ -42,7 +43,7 @@ public:
     void SetItem(Item* carried);
     void StartFlash();
     void StopFlash();
-    // The target receives its item: raises OnDone and hides for good.
+    // The target receives its item: raises onDone and hides for good.
     void Done();
 
 private:

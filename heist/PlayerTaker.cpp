@@ -30,7 +30,11 @@ void PlayerTaker::Describe(hh::TypeBuilder<PlayerTaker>& type) {
         .Field("clickOnRelease", &PlayerTaker::clickOnRelease)
         .Field("pickupDuration", &PlayerTaker::pickupDuration)
         .Field("pickupTimerDisc", &PlayerTaker::pickupTimerDisc)
-        .Field("pickupTrigger", &PlayerTaker::pickupTrigger);
+        .Field("pickupTrigger", &PlayerTaker::pickupTrigger)
+        .Field("onPickupTimerStart", &PlayerTaker::onPickupTimerStart)
+        .Field("onPickupTimerStop", &PlayerTaker::onPickupTimerStop)
+        .Field("onPickup", &PlayerTaker::onPickup)
+        .Field("onRelease", &PlayerTaker::onRelease);
 }
 
 void PlayerTaker::Start() {
@@ -45,12 +49,15 @@ void PlayerTaker::OnDrawGizmos() {
 
 void PlayerTaker::Update() {
     int button = clickOnRelease ? 1 : 0;
-    if (hh::Input::GetMouseButtonUp(button) && pickedUp && item) item->Release();
+    if (!hh::Input::GetMouseButtonUp(button) || !pickedUp || !item) return;
+    onRelease.Invoke();
+    item->Release();
 }
 
 void PlayerTaker::StartPickupTimer(Item& target) {
     target.data->state = ItemStateEnum::PickingUp;
     stopPickupTimerTween.Kill();
+    onPickupTimerStart.Invoke();
     hh::Ref<PlayerTaker> self = this;
     hh::Ref<Item> pending = &target;
     startPickupTimerTween =
@@ -72,6 +79,7 @@ void PlayerTaker::StopPickupTimer() {
         item->data->state = ItemStateEnum::None;
         SetItem(nullptr);
     }
+    if (startPickupTimerTween.IsActive()) onPickupTimerStop.Invoke();
     startPickupTimerTween.Kill();
     float from = pickupTimerDisc ? pickupTimerDisc->angRadiansEnd : 0;
     hh::Ref<PlayerTaker> self = this;
@@ -90,6 +98,7 @@ void PlayerTaker::Pickup(hh::Transform* left, hh::Transform* right, Item& target
     SetPins(1);
     if (puppet) puppet->mode = hh::PuppetMode::Kinematic;
     pickedUp = true;
+    onPickup.Invoke();
     pickupTrigger->SetEnabled(false);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "heist/Taker.h"
+#include "platform/content/EventBinding.h"
 #include "platform/tween/Tween.h"
 
 namespace hh {
@@ -22,6 +23,12 @@ public:
     hh::Ref<PlayerPickupTrigger> pickupTrigger;
     hh::Tween startPickupTimerTween;
     hh::Tween stopPickupTimerTween;
+    // Moments content reacts to (sounds): the ring starts filling, a filling ring is cut off, the
+    // item is in the arms, the release button lets it go.
+    hh::BindableEvent onPickupTimerStart;
+    hh::BindableEvent onPickupTimerStop;
+    hh::BindableEvent onPickup;
+    hh::BindableEvent onRelease;
 
     static void Describe(hh::TypeBuilder<PlayerTaker>& type);
 

@@ -49,6 +49,9 @@ void Taker::IgnoreItemCollision(bool ignore, Item* value) {
     ignoredItem = value;
     if (!value) return;
     std::vector<hh::Collider*> own = OwnColliders();
+    // Only the bodies make way: a trigger keeps seeing the item, or the pickup trigger of a player
+    // who stays near an item taken from his hands would never see it again.
+    std::erase_if(own, [](const hh::Collider* collider) { return collider->isTrigger; });
     for (const hh::Ref<hh::Collider>& theirs : value->data->colliders) {
         if (!theirs) continue;
         for (hh::Collider* mine : own) hh::Physics::IgnoreCollision(*mine, *theirs, ignore);

@@ -3,8 +3,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/content/EventBinding.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace hh {
 class Animator;
@@ -19,6 +21,10 @@ public:
     std::string currentAnimationName;
     hh::Ref<hh::Animator> animator;
     float speed = 0;
+    // A foot lands while the character runs (content: the footstep sound).
+    hh::BindableEvent onFootstep;
+
+    static void Describe(hh::TypeBuilder<PlayerAnimation>& type);
 
     void Start() override;
 
@@ -28,4 +34,6 @@ public:
     void Play(std::string_view name);
     void Idle() { Play("Idle"); }
     void Walk(float walkSpeed) { Play("Move", walkSpeed); }
+    // The animation's footfall event: raises onFootstep unless the character stands or shuffles.
+    void Footstep();
 };

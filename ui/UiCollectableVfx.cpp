@@ -72,6 +72,7 @@ hh::Routine UiCollectableVfx::Flow() {
     }
     co_await hh::WaitForSeconds(homeTime);
     counter = 0;
+    onArrive.Invoke();
     UIService::Instance->uiManager->UpdateHudCollectables();
     ScaleUp();
 }
@@ -102,5 +103,6 @@ void UiCollectableVfx::Describe(hh::TypeBuilder<UiCollectableVfx>& type) {
         .Field("collectableIcon", &UiCollectableVfx::collectableIcon)
         .Field("collectableTmp", &UiCollectableVfx::collectableTmp)
         .Field("worldTarget", &UiCollectableVfx::worldTarget)
+        .Field("onArrive", &UiCollectableVfx::onArrive)
         .Method("PlayCollectVfx", &UiCollectableVfx::PlayCollectVfx);
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/content/EventBinding.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
@@ -34,6 +35,8 @@ public:
     hh::Ref<hh::Camera> mainCamera;
     hh::Color uColor;
     int counter = 0;
+    // The images reach the counter (content: the coin sound).
+    hh::BindableEvent onArrive;
 
     // Before the first frame: takes the images under vfxImageParent, the wait and the camera.
     void Start() override;

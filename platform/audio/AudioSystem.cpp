@@ -86,7 +86,9 @@ uint64_t AudioSystem::StartVoice(AudioSource& owner, std::shared_ptr<const Audio
         alSourcePlay(voice.alSource);
     }
     voices.push_back(std::move(voice));
-    return voices.back().id;
+    uint64_t id = voices.back().id;
+    voiceStarted.Invoke(owner, *voices.back().clip);
+    return id;
 }
 
 void AudioSystem::Output(Voice& voice) {

@@ -9,6 +9,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 
 namespace hh {
@@ -30,6 +31,9 @@ public:
     bool HasDevice() const { return device != nullptr; }
     // Holds every sound where it is while the app is in the background, and lets them go on.
     void SetSuspended(bool suspended);
+
+    // Raised for every clip or one-shot that starts, heard or not (stats, tests).
+    Event<const AudioSource&, const AudioClip&> voiceStarted;
 
     void AfterLateUpdate() override;
 

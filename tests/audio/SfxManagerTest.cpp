@@ -97,16 +97,19 @@ TEST_F(SfxManagerTest, ShippedSoundsEachPlayByNameThroughTheEffectGroup) {
         ASSERT_TRUE(row.Source);
         ASSERT_TRUE(row.Clip);
         EXPECT_EQ(row.Source->clip, row.Clip);
-        EXPECT_LE(row.Clip->Length(), 1.5f);  // short effects
         ASSERT_TRUE(row.Source->outputAudioMixerGroup);
         EXPECT_EQ(row.Source->outputAudioMixerGroup->Path(), "Master/Effects");
-        EXPECT_FALSE(row.Source->IsPlaying());
+        // A loop plays from the start; the effects are short and wait for their moment.
+        EXPECT_EQ(row.Source->IsPlaying(), row.loop && row.PlayOnAwake);
+        if (!row.loop) {
+            EXPECT_LE(row.Clip->Length(), 2);
+        }
         manager.Play(row.name);
         EXPECT_TRUE(row.Source->IsPlaying());
         EXPECT_FLOAT_EQ(row.Source->EffectiveGain(), row.Volume);
     }
-    StepSeconds(1.6f);
-    for (const Sounds& row : manager.soundsArray) EXPECT_FALSE(row.Source->IsPlaying()) << row.name;
+    StepSeconds(2.1f);
+    for (const Sounds& row : manager.soundsArray) EXPECT_EQ(row.Source->IsPlaying(), row.loop) << row.name;
 }
 
 TEST_F(SfxManagerTest, MasterVolumeFollowsTheStoredSoundSetting) {

@@ -3,9 +3,6 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <set>
 #include <string>
 
@@ -17,10 +14,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "platform/render/GraphicsContext.h"
-#include "platform/render/RenderSystem.h"
-#include "platform/render/Screen.h"
-#include "tests/support/ShippedGame.h"
+#include "tests/support/DrawnShippedGame.h"
 
 namespace hh::test {
 namespace {
@@ -28,42 +22,13 @@ namespace {
 // Plays the first heist level of the game scene the way a player does: the bot touches the start
 // panel and steers the on-screen joystick with one finger, lifting it to let the ring fill and to
 // release each item on its target.
-class HeistLevelTest : public ShippedGame {
+class HeistLevelTest : public DrawnShippedGame {
 protected:
     void SetUp() override {
-        ShippedGame::SetUp();
-        StartGpu();
+        DrawnShippedGame::SetUp();
         LoadScene(2);
         StepFrames(2);
     }
-    void TearDown() override {
-        if (context) engine->GetSystem<RenderSystem>()->Attach(nullptr);
-        ShippedGame::TearDown();
-        context.reset();
-    }
-
-    // Draws offscreen when a GL context can be had.
-    void StartGpu() {
-        GraphicsContext::Settings settings;
-        settings.width = Screen::width;
-        settings.height = Screen::height;
-        settings.offscreen = true;
-        context = GraphicsContext::Create(settings);
-        if (!context) return;
-        engine->GetSystem<RenderSystem>()->Attach(context.get());
-        engine->GetSystem<RenderSystem>()->drawOnlyCaptures = true;
-    }
-    // A picture of the next frame, kept in HH_SHOTS_DIR when it is set.
-    void Screenshot(const std::string& name) {
-        const char* dir = std::getenv("HH_SHOTS_DIR");
-        if (!context || !dir) return;
-        std::filesystem::create_directories(dir);
-        engine->GetSystem<RenderSystem>()->RequestCapture(
-            (std::filesystem::path(dir) / (name + ".png")).string());
-        StepFrames(1);
-    }
-
-    std::unique_ptr<GraphicsContext> context;
 };
 
 TEST_F(HeistLevelTest, TheFirstLevelIsWonByCarryingEveryItemToItsTarget) {

@@ -9,6 +9,7 @@
 #include "enemy/EnemyTaker.h"
 #include "heist/Item.h"
 #include "heist/ItemData.h"
+#include "heist/PlayerPickupTrigger.h"
 #include "heist/PlayerTaker.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
@@ -16,6 +17,7 @@
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshObstacle.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "tests/support/EnemyWorld.h"
 
 namespace {
@@ -103,6 +105,25 @@ TEST_F(EnemyRetrievalTest, TakesTheItemOutOfThePlayersHands) {
     EXPECT_FALSE(carrier.pickedUp);
     EXPECT_EQ(carrier.GetItem(), nullptr);
     EXPECT_EQ(bed->data->taker.Get(), data->taker.Get());
+}
+
+// Taken out of the player's hands and put back onto the spot where the player stands, inside the
+// bed: the ring starts again and the player holds it once more.
+TEST_F(EnemyRetrievalTest, APlayerStandingInsideThePutBackItemPicksItUpAgain) {
+    constexpr int pickupLayer = 16;
+    PlayerTaker& carrier = MakePlayer({0, 0, 4});
+    // As the project's layers have it: the player's pickup trigger meets items only.
+    carrier.GetComponentInChildren<PlayerPickupTrigger>()->gameObject().layer = pickupLayer;
+    for (int other = 0; other < LayerMask::LayerCount; ++other)
+        Physics::IgnoreLayerCollision(pickupLayer, other, other != bed->gameObject().layer);
+    StepFrames(1);
+    bed->Pickup(carrier);
+    ASSERT_TRUE(StepUntil([&] { return data->taker->pickedUp; }, 6));
+    carrier.transform().SetPosition(bed->data->startPosition * Vector3(1, 0, 1));
+    ASSERT_TRUE(StepUntil([&] { return !data->taker->pickedUp; }, 8)) << "put back";
+    EXPECT_TRUE(StepUntil([&] { return bed->data->state == ItemStateEnum::PickingUp; }, 2))
+        << "the ring starts again";
+    EXPECT_TRUE(StepUntil([&] { return carrier.pickedUp && carrier.GetItem() == bed; }, 3));
 }
 
 TEST_F(EnemyRetrievalTest, GivesUpWhenTheItemIsDeliveredFirst) {

@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,6 +18,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "tests/support/ChildProcess.h"
 
 // OpenAL Soft reads its driver settings once per process, so the measurements run in a child
 // copy of this test program whose environment selects the wave-file driver (or no driver at all).
@@ -29,28 +28,6 @@ namespace {
 
 const char* OutputFile() {
     return std::getenv("HH_AUDIO_WAVE_OUT");
-}
-
-// Runs `filter` in a child test process with extra environment; returns its exit status.
-int RunChild(const std::string& filter, const std::vector<std::pair<std::string, std::string>>& environment) {
-    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string filterArgument = "--gtest_filter=" + filter;
-    // Everything the child needs is built before the fork: only exec runs in it.
-    std::vector<std::string> entries;
-    for (const auto& [name, value] : environment) entries.push_back(name + "=" + value);
-    for (char** entry = environ; *entry; ++entry) entries.emplace_back(*entry);
-    std::vector<char*> envp;
-    for (auto& entry : entries) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    std::vector<char*> argv{self.data(), filterArgument.data(), nullptr};
-    pid_t child = fork();
-    if (child == 0) {
-        execve(self.c_str(), argv.data(), envp.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // Plays what `play` starts on a fresh engine for `seconds` of real time and returns the peak of
@@ -151,18 +128,16 @@ protected:
 TEST_F(AudioOutputTest, MixingMeasuredOnTheWaveDriver) {
     std::filesystem::path conf = dir / "alsoft.conf";
     std::filesystem::path wav = dir / "out.wav";
-    std::ofstream(conf) << "[general]\nchannels = mono\nsample-type = int16\nfrequency = 44100\n"
-                           "output-limiter = false\ndither = false\n[wave]\nfile = "
-                        << wav.string() << "\n";
-    EXPECT_EQ(RunChild("AudioWaveChild.OneShots*", {{"ALSOFT_DRIVERS", "wave"},
-                                                    {"ALSOFT_CONF", conf.string()},
-                                                    {"HH_AUDIO_WAVE_OUT", wav.string()}}),
+    std::ofstream(conf) << test::WaveDriverConf(wav);
+    EXPECT_EQ(test::RunChild("AudioWaveChild.OneShots*", {{"ALSOFT_DRIVERS", "wave"},
+                                                          {"ALSOFT_CONF", conf.string()},
+                                                          {"HH_AUDIO_WAVE_OUT", wav.string()}}),
               0);
 }
 
 TEST_F(AudioOutputTest, WithoutADeviceSoundsPlaySilently) {
-    EXPECT_EQ(RunChild("AudioWaveChild.NoDevice*",
-                       {{"ALSOFT_DRIVERS", "no-such-driver"}, {"HH_AUDIO_NO_DEVICE", "1"}}),
+    EXPECT_EQ(test::RunChild("AudioWaveChild.NoDevice*",
+                             {{"ALSOFT_DRIVERS", "no-such-driver"}, {"HH_AUDIO_NO_DEVICE", "1"}}),
               0);
 }
 
