@@ -5,141 +5,123 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <queue>
 
+#include "enemy/EnemyData.h"
 #include "framework/GameplayManager.h"
+#include "heist/Item.h"
 #include "heist/ItemData.h"
 #include "heist/ItemStateEnum.h"
 #include "heist/ItemTarget.h"
+#include "heist/PlayerTaker.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/input/InputSystem.h"
+#include "platform/nav/Navigation.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Screen.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/RectTransform.h"
+#include "ui/UiPanel_Lose.h"
+#include "ui/UiPanel_Start.h"
+#include "ui/UiPanel_Win.h"
 
 using namespace hh;
 
 namespace {
 
+// A planned corner counts as reached this close.
+constexpr float cornerReach = 0.35f;
+// The second approach to an item aims this close.
+constexpr float closestReach = 0.3f;
+
 Vector2 Flat(const Vector3& v) {
     return {v.x, v.z};
 }
 
-// Walls as seen from the floor: static solid boxes that rise into the player's height band.
-std::vector<Bounds> Walls(float feet) {
+<<<<<<< HEAD
+bool InHeightBand(const Bounds& box, float feet) {
+    return box.Max().y > feet + 0.3f && box.Min().y < feet + 2.0f;
+}
+
+// Walls as seen from the floor: static solid boxes that rise into the player's height band, and
+// the furniture lying about (all but `inPlay`), which stops a carried item as a wall does.
+std::vector<Bounds> Walls(float feet, const ItemData* inPlay) {
     std::vector<Bounds> walls;
     for (Collider* collider : FindObjectsOfType<Collider>()) {
         if (collider->isTrigger || collider->attachedRigidbody()) continue;
         Bounds box = collider->bounds();
-        if (box.Max().y > feet + 0.3f && box.Min().y < feet + 2.0f) walls.push_back(box);
+        if (InHeightBand(box, feet)) walls.push_back(box);
+    }
+    for (ItemData* item : FindObjectsOfType<ItemData>()) {
+        if (item == inPlay || item->state == ItemStateEnum::Hold) continue;
+        for (const Ref<Collider>& collider : item->colliders) {
+            if (collider && InHeightBand(collider->bounds(), feet)) walls.push_back(collider->bounds());
+        }
     }
     return walls;
+=======
+Vector2 Centre(GameObject& element) {
+    auto corners = RectTransform::Of(element).GetWorldCorners();
+    return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+>>>>>>> autoplay
 }
 
-// A* over a square grid on XZ, 8-connected without cutting blocked corners.
-struct Grid {
-    Vector2 origin{0};
-    float cell = 0.25f;
-    int width = 0, height = 0;
-    std::vector<bool> blocked;
-
-    int Index(int x, int z) const { return z * width + x; }
-    bool Inside(int x, int z) const { return x >= 0 && z >= 0 && x < width && z < height; }
-    bool Free(int x, int z) const { return Inside(x, z) && !blocked[Index(x, z)]; }
-    glm::ivec2 CellOf(const Vector2& p) const {
-        return {int(std::floor((p.x - origin.x) / cell)), int(std::floor((p.y - origin.y) / cell))};
+// The first shown component of type T, if any.
+template <class T>
+T* Shown() {
+    for (T* found : FindObjectsOfType<T>()) {
+        if (found->gameObject().ActiveInHierarchy()) return found;
     }
-    Vector2 Centre(int i) const { return origin + Vector2((i % width) + 0.5f, (i / width) + 0.5f) * cell; }
-    // The free cell nearest to `c` (breadth first), or -1.
-    int NearestFree(glm::ivec2 c) const {
-        c = glm::clamp(c, glm::ivec2(0), glm::ivec2(width - 1, height - 1));
-        std::vector<bool> seen(blocked.size());
-        std::queue<glm::ivec2> open;
-        open.push(c);
-        seen[Index(c.x, c.y)] = true;
-        while (!open.empty()) {
-            glm::ivec2 at = open.front();
-            open.pop();
-            if (!blocked[Index(at.x, at.y)]) return Index(at.x, at.y);
-            for (glm::ivec2 step :
-                 {glm::ivec2(1, 0), glm::ivec2(-1, 0), glm::ivec2(0, 1), glm::ivec2(0, -1)}) {
-                glm::ivec2 next = at + step;
-                if (!Inside(next.x, next.y) || seen[Index(next.x, next.y)]) continue;
-                seen[Index(next.x, next.y)] = true;
-                open.push(next);
-            }
-        }
-        return -1;
-    }
-    std::vector<Vector2> Path(int start, int goal) const {
-        std::vector<float> cost(blocked.size(), std::numeric_limits<float>::max());
-        std::vector<int> from(blocked.size(), -1);
-        using Entry = std::pair<float, int>;
-        std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
-        auto guess = [&](int i) { return glm::distance(Centre(i), Centre(goal)); };
-        cost[start] = 0;
-        open.push({guess(start), start});
-        while (!open.empty()) {
-            int at = open.top().second;
-            open.pop();
-            if (at == goal) break;
-            int x = at % width, z = at / width;
-            for (int dz = -1; dz <= 1; ++dz) {
-                for (int dx = -1; dx <= 1; ++dx) {
-                    if ((!dx && !dz) || !Free(x + dx, z + dz)) continue;
-                    if (dx && dz && (!Free(x + dx, z) || !Free(x, z + dz))) continue;
-                    int next = Index(x + dx, z + dz);
-                    float step = cost[at] + ((dx && dz) ? 1.414f : 1.0f);
-                    if (step >= cost[next]) continue;
-                    cost[next] = step;
-                    from[next] = at;
-                    open.push({step + guess(next), next});
-                }
-            }
-        }
-        std::vector<Vector2> points;
-        if (from[goal] < 0 && goal != start) return points;
-        for (int i = goal; i != -1; i = from[i]) points.push_back(Centre(i));
-        std::reverse(points.begin(), points.end());
-        return points;
-    }
-};
+    return nullptr;
+}
 
 }  // namespace
 
-ScriptedInput* AutoplayBot::Script() const {
-    Engine* engine = Engine::Current();
-    InputSystem* input = engine ? engine->GetSystem<InputSystem>() : nullptr;
-    return input ? &input->Script() : nullptr;
+ScriptedInput& AutoplayBot::Script() const {
+    return Engine::Get().GetSystem<InputSystem>()->Script();
 }
 
-Transform* AutoplayBot::FindPlayer() {
-    if (!player) {
-        GameObject* found = GameObject::Find("Player");
-        if (found) player = found->transform();
-    }
-    return player.Get();
+bool AutoplayBot::FindPlayer() {
+    if (player) return true;
+    GameObject* found = GameObject::Find("Player");
+    if (!found) return false;
+    player = found->transform();
+    playerTaker = found->GetComponentInChildren<PlayerTaker>();
+    homeowners.clear();
+    for (EnemyData* enemy : FindObjectsOfType<EnemyData>()) homeowners.emplace_back(*enemy);
+    return true;
 }
 
-// The joystick sits where the thumb rests: low on the right of a portrait screen.
+// The joystick's touch area, where the thumb rests.
 Vector2 AutoplayBot::JoystickCentre() const {
-    return {Screen::width * 0.78f, Screen::height * 0.167f};
+    return Centre(joystick->gameObject());
+}
+
+// A full deflection: the ring's radius.
+float AutoplayBot::JoystickReach() const {
+    GameObject& ring = joystick->background ? joystick->background->gameObject() : joystick->gameObject();
+    auto corners = RectTransform::Of(ring).GetWorldCorners();
+    return std::abs(corners[2].x - corners[0].x) / 2;
 }
 
 Vector2 AutoplayBot::ScreenDirection(const Vector2& worldDirection) const {
     Camera* camera = Camera::Main();
-    Transform* body = player.Get();
-    if (!camera || !body) return worldDirection;
-    Vector3 at = body->Position();
+    if (!camera) return worldDirection;
+    Vector3 at = player->Position();
     Vector3 a = camera->WorldToScreenPoint(at);
     Vector3 b = camera->WorldToScreenPoint(at + Vector3(worldDirection.x, 0, worldDirection.y));
     Vector2 d{b.x - a.x, b.y - a.y};
     return glm::length(d) > 1e-4f ? glm::normalize(d) : worldDirection;
+}
+
+void AutoplayBot::TapElement(GameObject& element) {
+    Script().Tap(Centre(element), 0, 0.05f);
 }
 
 float AutoplayBot::CarryClearance() const {
@@ -155,67 +137,127 @@ float AutoplayBot::CarryClearance() const {
 
 void AutoplayBot::Press() {
     if (pressed) return;
-    Script()->FingerDown(0, JoystickCentre());
+    if (!joystick) joystick = Shown<Joystick>();
+    if (!joystick) {
+        Debug::LogError("AutoplayBot: no joystick is shown to steer with");
+        return;
+    }
+    pressedAt = JoystickCentre();
+    Script().FingerDown(0, pressedAt);
     pressed = true;
     settleFrames = 2;
 }
 
 void AutoplayBot::Lift() {
     if (!pressed) return;
-    Script()->FingerUp(0, JoystickCentre());
+    Script().FingerUp(0, pressedAt);
     pressed = false;
 }
 
-void AutoplayBot::Plan(const Vector2& from, const Vector2& goal, float wallClearance) {
+void AutoplayBot::Hold() {
+    Press();
+    if (pressed) Script().FingerMove(0, pressedAt);
+}
+
+void AutoplayBot::Plan(const Vector2& from, const Vector2& goal, float radius) {
     path.clear();
-    waypoint = 0;
+    waypoint = 1;
     replanTimer = 0.5f;
-    std::vector<Bounds> walls = Walls(player->Position().y);
+<<<<<<< HEAD
+    std::vector<Bounds> walls = Walls(player->Position().y, item.Get());
     Vector2 low = glm::min(from, goal) - Vector2(4), high = glm::max(from, goal) + Vector2(4);
     for (const Bounds& wall : walls) {
         low = glm::min(low, Flat(wall.Min()));
         high = glm::max(high, Flat(wall.Max()));
+=======
+    float y = player->Position().y;
+    NavPath route;
+    if (!Navigation::CalculatePath({from.x, y, from.y}, {goal.x, y, goal.y}, radius, route)) {
+        // Off the grid (pressed against a wall): straight at the goal until a plan works again.
+        path = {from, goal};
+        return;
+>>>>>>> autoplay
     }
-    Grid grid;
-    grid.origin = low;
-    grid.cell = cellSize;
-    grid.width = int(std::ceil((high.x - low.x) / cellSize));
-    grid.height = int(std::ceil((high.y - low.y) / cellSize));
-    grid.blocked.assign(size_t(grid.width) * grid.height, false);
-    for (int i = 0; i < grid.width * grid.height; ++i) {
-        Vector2 c = grid.Centre(i);
-        for (const Bounds& wall : walls) {
-            Vector2 near = glm::clamp(c, Flat(wall.Min()), Flat(wall.Max()));
-            if (glm::distance(near, c) < wallClearance) {
-                grid.blocked[i] = true;
-                break;
-            }
-        }
-    }
-    int start = grid.NearestFree(grid.CellOf(from));
-    int end = grid.NearestFree(grid.CellOf(goal));
-    if (start < 0 || end < 0) return;
-    path = grid.Path(start, end);
+    for (const Vector3& corner : route.corners) path.push_back(Flat(corner));
+    // The grid snaps the goal to its walkable cells; the last steps go to the goal itself.
     path.push_back(goal);
 }
 
-bool AutoplayBot::Steer(const Vector2& goal, float reach, float wallClearance) {
+Vector2 AutoplayBot::PathAhead(float ahead) const {
+    Vector2 at = Flat(player->Position());
+    for (size_t k = waypoint; k < path.size(); ++k) {
+        float step = glm::distance(at, path[k]);
+        if (step >= ahead) return at + (path[k] - at) * (ahead / step);
+        ahead -= step;
+        at = path[k];
+    }
+    return at;
+}
+
+bool AutoplayBot::Steer(const Vector2& goal, float reach, float radius) {
     Vector2 at = Flat(player->Position());
     if (glm::distance(at, goal) <= reach) return true;
     Press();
+    if (!pressed) return false;
     if (settleFrames > 0) {
         --settleFrames;
         return false;
     }
     replanTimer -= Time::deltaTime;
-    if (path.empty() || replanTimer <= 0) Plan(at, goal, wallClearance);
-    if (path.empty()) return false;
-    while (waypoint + 1 < path.size() && glm::distance(at, path[waypoint]) < cellSize * 1.5f) ++waypoint;
+    if (path.empty() || replanTimer <= 0) Plan(at, goal, radius);
+    while (waypoint + 1 < path.size() && glm::distance(at, path[waypoint]) < cornerReach) ++waypoint;
     Vector2 toward = path[waypoint] - at;
     if (glm::length(toward) < 1e-4f) return false;
-    Script()->FingerMove(
-        0, JoystickCentre() + ScreenDirection(glm::normalize(toward)) * (Screen::height * 0.086f));
+    Push(Dodge(at, glm::normalize(toward)));
     return false;
+}
+
+Vector2 AutoplayBot::Dodge(const Vector2& at, const Vector2& toward) {
+    if (glm::distance(at, steerStuckAt) > 0.1f) {
+        steerStuckAt = at;
+        steerStuckTimer = 0;
+    } else {
+        steerStuckTimer += Time::deltaTime;
+    }
+    // Pressed against a wall (a wide item caught in a doorway, say): a step aside turns the
+    // player and what it carries, alternately to either side.
+    if (steerStuckTimer > 1) {
+        steerStuckTimer = 0;
+        dodgeTimer = 0.6f;
+        dodgeSide = -dodgeSide;
+    }
+    if (dodgeTimer <= 0) return toward;
+    dodgeTimer -= Time::deltaTime;
+    return glm::normalize(Vector2(-toward.y, toward.x) * dodgeSide - toward * 0.5f);
+}
+
+void AutoplayBot::Push(const Vector2& worldDirection) {
+    Script().FingerMove(0, pressedAt + ScreenDirection(worldDirection) * JoystickReach());
+}
+
+bool AutoplayBot::HeldByPlayer(const ItemData& data) const {
+    return data.state == ItemStateEnum::Hold && data.taker && data.taker.Get() == playerTaker.Get();
+}
+
+bool AutoplayBot::Claimed(const ItemData& data) const {
+    if (data.state == ItemStateEnum::Hold && !HeldByPlayer(data)) return true;
+    return std::any_of(homeowners.begin(), homeowners.end(), [&](const Ref<EnemyData>& enemy) {
+        return enemy && enemy->attackingToItem && enemy->underAttackItem &&
+               enemy->underAttackItem->data.Get() == &data;
+    });
+}
+
+bool AutoplayBot::Watched(const Vector2& point, float margin) const {
+    return std::any_of(homeowners.begin(), homeowners.end(), [&](const Ref<EnemyData>& enemy) {
+        if (!enemy || !enemy->sightEnable || enemy->IsBusy() || !enemy->sightTransform) return false;
+        const Transform& eyes = *enemy->sightTransform;
+        Vector2 toPoint = point - Flat(eyes.Position());
+        float distance = glm::length(toPoint);
+        if (distance > enemy->maxDistance + margin) return false;
+        if (distance < 1e-3f) return true;
+        float cosine = glm::dot(toPoint / distance, glm::normalize(Flat(eyes.Forward())));
+        return cosine > std::cos(glm::radians(enemy->fovAngle / 2 + margin * 15));
+    });
 }
 
 void AutoplayBot::Choose() {
@@ -224,19 +266,116 @@ void AutoplayBot::Choose() {
     path.clear();
     float best = std::numeric_limits<float>::max();
     for (ItemData* data : FindObjectsOfType<ItemData>()) {
-        if (!data->isEnable || data->state == ItemStateEnum::Done || !data->model) continue;
+        if (!data->isEnable || data->state == ItemStateEnum::Done || !data->model || Claimed(*data)) continue;
+        float distance = glm::distance(player->Position(), data->model->Position());
+        if (distance >= best) continue;
         for (const Ref<ItemTarget>& open : data->targets) {
             if (!open || open->done) continue;
-            float distance = glm::distance(player->Position(), data->model->Position());
-            if (distance >= best) continue;
             best = distance;
             item = *data;
             target = open;
+            break;
         }
     }
-    current = item ? Phase::ToItem : Phase::Finished;
+    // Nothing free to fetch: the homeowners have the rest; wait for them to put it back.
+    if (!item) {
+        Lift();
+        return;
+    }
+    current = HeldByPlayer(*item) ? Phase::ToTarget : Phase::ToItem;
     itemReach = 0.6f;
     stuckTimer = 0;
+    coneWait = 0;
+}
+
+void AutoplayBot::FetchItem() {
+    if (!item || item->state == ItemStateEnum::Done || Claimed(*item) || HeldByPlayer(*item)) {
+        current = Phase::Choose;
+        return;
+    }
+    // The item itself stops the player; standing still beside it is as close as it gets.
+    Vector2 goal = Flat(item->model->Position());
+    Vector2 at = Flat(player->Position());
+    if (glm::distance(at, stuckAt) > 0.1f) {
+        stuckAt = at;
+        stuckTimer = 0;
+    } else {
+        stuckTimer += Time::deltaTime;
+    }
+    bool blocked = stuckTimer > 0.4f && glm::distance(at, goal) < 3;
+    if (Steer(goal, itemReach, clearance) || blocked) {
+        Lift();
+        current = Phase::Filling;
+        timer = 1.6f;
+    }
+}
+
+void AutoplayBot::FillRing() {
+    if (item && HeldByPlayer(*item)) {
+        current = Phase::ToTarget;
+        path.clear();
+    } else if (!item || Claimed(*item)) {
+        current = Phase::Choose;
+    } else if (timer <= 0 && itemReach > closestReach) {
+        // No ring: push on toward the item and try again.
+        current = Phase::ToItem;
+        itemReach = closestReach;
+        stuckTimer = 0;
+        path.clear();
+    } else if (timer <= 0) {
+        // Still none as close as it gets (standing inside a put-back item, say): a new approach.
+        Vector2 away = Flat(player->Position()) - Flat(item->model->Position());
+        away = glm::length(away) > 1e-3f ? glm::normalize(away) : Vector2(1, 0);
+        backOffTo = Flat(item->model->Position()) + away * 3.0f;
+        current = Phase::BackingOff;
+        timer = 3;
+        path.clear();
+    }
+}
+
+void AutoplayBot::BackOff() {
+    if (Steer(backOffTo, 0.4f, clearance) || timer <= 0) {
+        current = Phase::ToItem;
+        itemReach = 0.6f;
+        stuckTimer = 0;
+        path.clear();
+    }
+}
+
+void AutoplayBot::CarryItem() {
+    if (!item || !HeldByPlayer(*item) || !target || target->done) {
+        // Taken back, or the target filled: what next is chosen afresh.
+        Lift();
+        current = Phase::Choose;
+        return;
+    }
+    // Stand still, holding, while a homeowner's cone (with a margin for the player's body and the
+    // item) lies across the way ahead; once in the cone itself, only going on helps.
+    bool waiting = !path.empty() && coneWait < maxConeWait && Watched(PathAhead(1.5f), 1) &&
+                   !Watched(Flat(player->Position()), 0);
+    if (waiting) {
+        coneWait += Time::deltaTime;
+        replanTimer -= Time::deltaTime;
+        Hold();
+        return;
+    }
+    if (Steer(Flat(target->position), 0.3f, CarryClearance())) {
+        Lift();
+        current = Phase::Releasing;
+        timer = 0.3f;
+    }
+}
+
+void AutoplayBot::PressPanelButton() {
+    if (timer > 0) return;
+    timer = 1;
+    // The win panel grows in after a while; its button counts once it is shown.
+    auto press = [this](Behaviour* panel) {
+        Button* button = panel ? panel->gameObject().GetComponentInChildren<Button>() : nullptr;
+        if (button && button->interactable) TapElement(button->gameObject());
+    };
+    press(Shown<UiPanel_Win>());
+    press(Shown<UiPanel_Lose>());
 }
 
 void AutoplayBot::AttachOnLoad(Engine& engine) {
@@ -247,28 +386,42 @@ void AutoplayBot::AttachOnLoad(Engine& engine) {
 }
 
 void AutoplayBot::Update() {
-    if (!Script() || !FindPlayer()) return;
+    if (!FindPlayer()) return;
+    timer -= Time::deltaTime;
     GameplayManager& game = GameplayManager::Instance();
-    if (game.gameIsOver && current != Phase::Finished) {
+    if (game.gameIsOver) {
         Lift();
         current = Phase::Finished;
+        PressPanelButton();
+        return;
     }
-    timer -= Time::deltaTime;
+    if (current == Phase::WaitStart) {
+        if (game.gameStarted) {
+            current = Phase::Choose;
+        } else if (UiPanel_Start* start = Shown<UiPanel_Start>(); start && timer <= 0) {
+            TapElement(start->gameObject());
+            timer = 1;
+        }
+        return;
+    }
+    Play();
+}
+
+void AutoplayBot::Play() {
     switch (current) {
-        case Phase::WaitStart:
-            if (game.gameStarted) {
-                current = Phase::Choose;
-            } else if (timer <= 0) {
-                Script()->Tap({Screen::width * 0.5f, Screen::height * 0.79f});
-                timer = 1;
-            }
-            break;
         case Phase::Choose:
             Choose();
             break;
+<<<<<<< HEAD
         case Phase::ToItem: {
             if (!item || item->state == ItemStateEnum::Done) {
                 current = Phase::Choose;
+                break;
+            }
+            // A ring that filled on the way (the finger was lifted next to the item) put it in the hands.
+            if (item->state == ItemStateEnum::Hold) {
+                current = Phase::ToTarget;
+                path.clear();
                 break;
             }
             // The item itself stops the player; standing still beside it is as close as it gets.
@@ -286,33 +439,24 @@ void AutoplayBot::Update() {
                 current = Phase::Filling;
                 timer = 1.6f;
             }
+=======
+        case Phase::ToItem:
+            FetchItem();
+>>>>>>> autoplay
             break;
-        }
         case Phase::Filling:
-            if (item && item->state == ItemStateEnum::Hold) {
-                current = Phase::ToTarget;
-                path.clear();
-            } else if (timer <= 0) {
-                // No ring: push on toward the item and try again.
-                current = Phase::ToItem;
-                itemReach = std::max(0.0f, itemReach - 0.3f);
-                stuckTimer = 0;
-                path.clear();
-            }
+            FillRing();
+            break;
+        case Phase::BackingOff:
+            BackOff();
             break;
         case Phase::ToTarget:
-            if (!item || item->state != ItemStateEnum::Hold || !target || target->done) {
-                Lift();
-                current = Phase::Choose;
-            } else if (Steer(Flat(target->position), 0.3f, CarryClearance())) {
-                Lift();
-                current = Phase::Releasing;
-                timer = 0.3f;
-            }
+            CarryItem();
             break;
         case Phase::Releasing:
             if (timer <= 0) current = Phase::Choose;
             break;
+        case Phase::WaitStart:
         case Phase::Finished:
             break;
     }

@@ -84,8 +84,7 @@ void EnemyTaker::LetGo(Item& target) {
         puppet->mappingWeight = freeMappingWeight;
         puppet->mode = hh::PuppetMode::Kinematic;
     }
-    target.data->model->SetParent(nullptr, true);
-    target.data->ApplyLayer(target.data->onReleaseLayer);
+    target.LetGoOfCarrier();
     StartCoroutine(EnableCollisionByDistance(this, &target));
     StartCoroutine(CheckForActiveItemNavmesh(&target));
     target.data->taker = nullptr;

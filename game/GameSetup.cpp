@@ -3,6 +3,11 @@
 #include <string>
 
 #include "autoplay/AutoplayBot.h"
+<<<<<<< HEAD
+#include "autoplay/GridBot.h"
+=======
+#include "autoplay/AutoplayRun.h"
+>>>>>>> autoplay
 #include "framework/PrefKeys.h"
 #include "platform/content/Content.h"
 #include "platform/content/ProjectSettings.h"
@@ -12,6 +17,9 @@
 namespace {
 
 constexpr size_t gameSceneIndex = 2;
+
+// The run the bot or a replay plays, for its summary at the end.
+hh::Ref<AutoplayRun> run;
 
 // The length of the "levels" list of the first LevelManager in `objects` or their children.
 std::optional<int> LevelsIn(const nlohmann::json& objects) {
@@ -51,6 +59,29 @@ bool ConfigureGame(hh::Engine& engine, const hh::HostOptions& options) {
         }
         hh::PlayerPrefs::SetInt(PrefKeys::LEVEL, options.level - 1);
     }
-    if (options.autoplay) AutoplayBot::AttachOnLoad(engine);
+<<<<<<< HEAD
+    if (options.autoplay) {
+        AutoplayBot::AttachOnLoad(engine);
+        GridBot::AttachOnLoad(engine);
+    }
+=======
+    const bool replaying = !options.replayPath.empty();
+    if (!options.autoplay && !replaying) return true;
+    AutoplayRun& started = AutoplayRun::Start(engine);
+    started.prefix = replaying ? "replay" : "autoplay";
+    started.loops = options.loops;
+    if (!replaying && options.headless && options.loops == 0 && options.frames < 0) started.loops = 1;
+    started.progress = options.headless;
+    run = started;
+    if (!replaying) AutoplayBot::AttachOnLoad(engine);
+>>>>>>> autoplay
     return true;
+}
+
+std::vector<std::string> ProgressKeys() {
+    return {PrefKeys::LEVEL, PrefKeys::LOOPNUM};
+}
+
+void FinishGame(hh::Engine& /*engine*/) {
+    if (run) hh::Debug::Log("{}", run->Summary());
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/app/HostOptions.h"
 #include "platform/core/Engine.h"
@@ -10,6 +12,13 @@
 std::optional<int> HeistLevelCount();
 
 // Applies the game's options to the running engine: `--level K` stores "K - 1 won", as if the
-// player got there, and `--autoplay` attaches the bot. False, after one line, for a level the
+// player got there; `--autoplay` attaches the bot, and it and `--replay` have their rounds
+// followed (a headless bot with no limit plays one loop). False, after one line, for a level the
 // game does not have.
 bool ConfigureGame(hh::Engine& engine, const hh::HostOptions& options);
+
+// The stored progress a recorded run starts from, and so its replay: "Level" and "Loop".
+std::vector<std::string> ProgressKeys();
+
+// The run's summary, after its last frame.
+void FinishGame(hh::Engine& engine);

@@ -7,6 +7,7 @@
 #include "debug/DebugTypes.h"
 #include "enemy/EnemyTypes.h"
 #include "framework/FrameworkTypes.h"
+#include "grid/GridTypes.h"
 #include "heist/HeistTypes.h"
 #include "platform/app/EngineTypes.h"
 #include "platform/core/TypeRegistry.h"
@@ -20,6 +21,7 @@ void RegisterGameTypes() {
     RegisterAnalyticsTypes(hh::TypeRegistry::Global());
     RegisterHeistTypes(hh::TypeRegistry::Global());
     RegisterPlayerTypes(hh::TypeRegistry::Global());
+    RegisterGridTypes(hh::TypeRegistry::Global());
     RegisterAudioGameTypes(hh::TypeRegistry::Global());
     RegisterDebugTypes(hh::TypeRegistry::Global());
     RegisterCameraTypes(hh::TypeRegistry::Global());

@@ -9,6 +9,8 @@ int main(int argc, char** argv) {
     game.registerTypes = RegisterGameTypes;
     game.buildList = BuildList;
     game.configure = ConfigureGame;
+    game.progressKeys = ProgressKeys();
+    game.finish = FinishGame;
     game.checkContent = ContentCheck::Run;
     hh::Host host;
     return host.Run(argc, argv, game);

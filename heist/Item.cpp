@@ -1,5 +1,11 @@
 #include "heist/Item.h"
 
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <array>
+
 #include "heist/Indicator3DArrow.h"
 #include "heist/ItemData.h"
 #include "heist/ItemTarget.h"
@@ -7,12 +13,20 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/nav/NavMeshObstacle.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/tween/TransformTweens.h"
 
 namespace {
 
 constexpr float moveDuration = 0.1f;
+// Boxes are tested a hair smaller, so that resting against a wall or the floor does not count.
+constexpr float fitSlack = 0.02f;
+// The steps at which a drop's way ahead is tested: thinner than any item.
+constexpr float dropStep = 0.25f;
+// How far above and below a landing point its floor is looked for.
+constexpr float floorProbe = 0.5f;
 
 }  // namespace
 
@@ -111,12 +125,64 @@ void Item::Deliver(ItemTarget& chosen) {
     });
 }
 
+bool Item::Fits(const hh::Vector3& pivot, const hh::Quaternion& turn, const hh::Vector3& offset,
+                const hh::Rigidbody* carrier) const {
+    std::array<hh::Ref<hh::Collider>, 8> found;
+    auto mine = [&](const hh::Collider* collider) {
+        return std::any_of(data->colliders.begin(), data->colliders.end(),
+                           [collider](const hh::Ref<hh::Collider>& own) { return own.Get() == collider; });
+    };
+    for (const hh::Ref<hh::Collider>& collider : data->colliders) {
+        auto* box = dynamic_cast<hh::BoxCollider*>(collider.Get());
+        if (!box || !box->IsEnabled()) continue;
+        const hh::Transform& at = box->transform();
+        hh::Vector3 centre = pivot + turn * (at.TransformPoint(box->center) - pivot) + offset;
+        hh::Vector3 half =
+            glm::max(box->size * glm::abs(at.LossyScale()) * 0.5f - fitSlack, hh::Vector3(0.01f));
+        int count =
+            hh::Physics::OverlapBoxNonAlloc(centre, half, turn * at.Rotation(), found,
+                                            hh::Physics::CollisionMask(box->gameObject().layer), false);
+        for (int i = 0; i < count; ++i) {
+            hh::Collider* other = found[i].Get();
+            if (other && !mine(other) && (!carrier || other->attachedRigidbody() != carrier)) return false;
+        }
+    }
+    return true;
+}
+
+bool Item::FloorUnder(const hh::Vector3& point) const {
+    hh::RaycastHit floor;
+    int layer = data->model->gameObject().layer;
+    return hh::Physics::Raycast(point + hh::math::Up * floorProbe, -hh::math::Up, floor, 2 * floorProbe,
+                                hh::Physics::CollisionMask(layer), false);
+}
+
+float Item::DropReach(const hh::Vector3& carrier, const hh::Vector3& forward) const {
+    hh::Transform& model = *data->model;
+    const hh::Rigidbody* carrierBody = data->taker->GetComponentInParent<hh::Rigidbody>();
+    hh::Quaternion still(1, 0, 0, 0);
+    auto at = [&](float d) {
+        hh::Vector3 landing = carrier + forward * d;
+        landing.y = data->startPosition.y + forward.y * d;
+        return landing - model.Position();
+    };
+    // From the hands outward: the item stops before the first thing in its way.
+    float reach = std::min(glm::dot(model.Position() - carrier, forward), data->releaseDistance);
+    for (float d = reach + dropStep; d < data->releaseDistance + dropStep; d += dropStep) {
+        float next = std::min(d, data->releaseDistance);
+        if (!Fits(model.Position(), still, at(next), carrierBody) || !FloorUnder(model.Position() + at(next)))
+            break;
+        reach = next;
+    }
+    return reach;
+}
+
 void Item::Drop() {
     hh::Transform& model = *data->model;
     hh::Transform& carrier = data->taker->transform();
     model.SetForward(carrier.Forward());
     hh::Vector3 c = carrier.Position(), f = carrier.Forward();
-    float r = data->releaseDistance;
+    float r = DropReach(c, f);
     hh::Vector3 landing{c.x + f.x * r, data->startPosition.y + f.y * r, c.z + f.z * r};
     hh::Ref<Item> self = this;
     hh::Tweens::Move(model, landing, moveDuration).OnComplete([self] {

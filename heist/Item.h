@@ -1,8 +1,13 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TypeRegistry.h"
+
+namespace hh {
+class Rigidbody;
+}
 
 class ItemData;
 class ItemTarget;
@@ -24,18 +29,26 @@ public:
     void Release();
     // The end of every release: the item lies free and its carrier is let go.
     void OnReleaseDone();
+    // Out of the carrier's hands: its own body again and no longer meeting its carrier, and only
+    // then on its release layer, so that no move that follows pushes the carrier.
+    void LetGoOfCarrier();
     void Disable();
 
     // The nearest target that is not done and strictly closer than the reach; the earlier one of
     // equal distances. Null when none is in reach.
     ItemTarget* NearestTarget() const;
+    // Whether the item's boxes, turned by `turn` about `pivot` and then moved by `offset`, stay
+    // clear of everything they collide with but themselves and the body `carrier`.
+    bool Fits(const hh::Vector3& pivot, const hh::Quaternion& turn, const hh::Vector3& offset,
+              const hh::Rigidbody* carrier) const;
 
 private:
-    // Out of the hands, its own body again and no longer meeting its carrier, then on its release
-    // layer.
-    void LetGoOfCarrier();
     // The item's own kinematic body on, or off while it rides in its carrier's body.
     void SetOwnBody(bool own);
     void Deliver(ItemTarget& chosen);
     void Drop();
+    // How far ahead of the carrier a drop lands: `releaseDistance`, or short of what is in the way.
+    float DropReach(const hh::Vector3& carrier, const hh::Vector3& forward) const;
+    // Whether a floor lies under a landing point: a drop never leaves an item in the air.
+    bool FloorUnder(const hh::Vector3& point) const;
 };

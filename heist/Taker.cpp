@@ -9,6 +9,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/rig/LimbIK.h"
 #include "platform/rig/Puppet.h"
 
@@ -57,6 +58,11 @@ void Taker::IgnoreItemCollision(bool ignore, Item* value) {
         for (hh::Collider* mine : own) hh::Physics::IgnoreCollision(*mine, *theirs, ignore);
         if (puppet) puppet->IgnoreCollisions(*theirs, ignore);
     }
+}
+
+bool Taker::LoadFits(const hh::Quaternion& turn) {
+    if (!pickedUp || !item) return true;
+    return item->Fits(transform().Position(), turn, hh::Vector3(0), GetComponentInParent<hh::Rigidbody>());
 }
 
 hh::Routine Taker::EnableCollisionByDistance(hh::Ref<Taker> taker, hh::Ref<Item> value) {

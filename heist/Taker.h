@@ -4,6 +4,7 @@
 
 #include "heist/Item.h"
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/core/TypeRegistry.h"
@@ -43,6 +44,9 @@ public:
     void SetIgnoredItem(Item* value) { ignoredItem = value; }
     // Switches collisions between this carrier (its colliders and its puppet's) and the item off or on.
     void IgnoreItemCollision(bool ignore, Item* value);
+    // Whether the held item, turned with this carrier by `turn` about the carrier's position, stays
+    // clear of everything it collides with; true with empty hands.
+    bool LoadFits(const hh::Quaternion& turn);
     // Collisions with the item stay off until this carrier is 0.3 farther from it than now, the item
     // lies free and their colliders' bounds are apart; then `taker`'s puppet becomes active.
     hh::Routine EnableCollisionByDistance(hh::Ref<Taker> taker, hh::Ref<Item> value);

@@ -6,6 +6,7 @@
 #include "ui/UiCollectableVfx.h"
 #include "ui/UiHint.h"
 #include "ui/UiHome.h"
+#include "ui/UiLoadScene.h"
 #include "ui/UiLoading.h"
 #include "ui/UiManager.h"
 #include "ui/UiPanel_Hud.h"
@@ -29,6 +30,7 @@ void RegisterUiTypes(hh::TypeRegistry& registry) {
     registry.Add<UiSettings>("UiSettings");
     registry.Add<UiSettingToggle>("UiSettingToggle");
     registry.Add<UiHome>("UiHome");
+    registry.Add<UiLoadScene>("UiLoadScene");
     registry.Add<UiBack>("UiBack");
     registry.Add<UiHint>("UiHint");
 }

@@ -2,21 +2,25 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <thread>
 
 #include "platform/app/EngineTypes.h"
 #include "platform/app/HostEvents.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/content/Content.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/input/InputSystem.h"
 #include "platform/inspector/Inspector.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/GraphicsContext.h"
@@ -34,6 +38,27 @@ std::string DefaultDataFolder() {
     return folder;
 }
 
+// Recorded and replayed runs step every frame by this much, paced to real time in a window.
+constexpr float fixedFrameTime = 1.0f / 60.0f;
+
+// A hash of every content file's path and bytes: a replay needs the content it was recorded on.
+std::string ContentVersion() {
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(Content::Root(), error)) {
+        if (entry.is_regular_file()) files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    uint64_t hash = 14695981039346656037ull;
+    auto mix = [&hash](char c) { hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull; };
+    for (const auto& file : files) {
+        for (char c : std::filesystem::relative(file, Content::Root()).generic_string()) mix(c);
+        std::ifstream in(file, std::ios::binary);
+        for (std::istreambuf_iterator<char> it(in), end; it != end; ++it) mix(*it);
+    }
+    return fmt::format("{:016x}", hash);
+}
+
 void PrintScene(const Scene& scene) {
     Debug::Log("Scene '{}' (build index {}):", scene.name, scene.buildIndex);
     for (GameObject* root : scene.GetRootGameObjects()) {
@@ -47,7 +72,10 @@ void PrintScene(const Scene& scene) {
 int Host::Run(int argc, char** argv, const GameDefinition& game) {
     if (auto exitCode = options.Parse(argc, argv)) return *exitCode;
     if (options.checkContent) return CheckContent(game);
+    if (!options.replayPath.empty() && !LoadReplay()) return 1;
     if (!PrepareDataFolder()) return 1;
+    // A recorded run needs its seed to be replayed.
+    if (!options.seed && !options.recordPath.empty()) options.seed = std::random_device{}();
     if (options.seed) Random::InitState(*options.seed);
 
     Application::Reset();
@@ -72,17 +100,63 @@ int Host::Run(int argc, char** argv, const GameDefinition& game) {
         return 2;
     }
     CaptureSceneStarts(engine);
+    auto& input = *engine.GetSystem<InputSystem>();
+    StartInput(input, game);
     if (!engine.LoadSceneNow(0)) {
         Debug::LogError("The first scene could not be loaded");
         return 1;
     }
     Loop(engine);
+    if (!options.recordPath.empty()) SaveRecording(input);
+    if (game.finish) game.finish(engine);
     if (options.verbose) {
         PrintScene(engine.ActiveScene());
         PrintScene(engine.PersistentScene());
     }
     PlayerPrefs::Close();
     return 0;
+}
+
+bool Host::LoadReplay() {
+    replay = InputRecording::Load(options.replayPath);
+    if (!replay) return false;
+    std::string version = ContentVersion();
+    if (replay->contentVersion != version) {
+        Debug::LogError("Replay {} was recorded on content version {}, this build has {}: nothing runs",
+                        options.replayPath, replay->contentVersion, version);
+        return false;
+    }
+    if (replay->frameTime != fixedFrameTime) {
+        Debug::LogError("Replay {} steps {} s a frame, this build {}: nothing runs", options.replayPath,
+                        replay->frameTime, fixedFrameTime);
+        return false;
+    }
+    options.seed = replay->seed;
+    options.frames = replay->frames;
+    return true;
+}
+
+void Host::StartInput(InputSystem& input, const GameDefinition& game) {
+    if (replay) {
+        for (const auto& [key, value] : replay->prefs) PlayerPrefs::SetInt(key, value);
+        input.StopListening();
+        input.Script().Play(*replay);
+        return;
+    }
+    if (options.recordPath.empty()) return;
+    for (const std::string& key : game.progressKeys) startPrefs[key] = PlayerPrefs::GetInt(key);
+    input.StartRecording();
+}
+
+void Host::SaveRecording(InputSystem& input) {
+    InputRecording recording = input.StopRecording();
+    recording.prefs = startPrefs;
+    recording.seed = options.seed.value_or(0);
+    recording.frameTime = fixedFrameTime;
+    recording.contentVersion = ContentVersion();
+    if (recording.Save(options.recordPath))
+        Debug::Log("Recorded {} input events over {} frames to {}", recording.entries.size(),
+                   recording.frames, options.recordPath);
 }
 
 int Host::CheckContent(const GameDefinition& game) {
@@ -216,10 +290,12 @@ void Host::EnterForeground() {
 
 void Host::Loop(Engine& engine) {
     using Clock = std::chrono::steady_clock;
-    // Without a frame count a window runs until it closes and headless runs a few seconds;
-    // headless frames are a steady 1/60 s.
-    long long frames = options.frames >= 0 ? options.frames : options.headless ? 300 : LLONG_MAX;
-    const float headlessDelta = 1.0f / 60.0f;
+    // Without a frame count a window and the bot run until they stop and headless runs a few
+    // seconds; headless frames, and those of recorded and replayed runs, are a steady 1/60 s.
+    long long frames = options.frames >= 0                     ? options.frames
+                       : options.headless && !options.autoplay ? 300
+                                                               : LLONG_MAX;
+    const bool fixedFrames = options.headless || replay || !options.recordPath.empty();
     auto last = Clock::now();
     auto* render = engine.GetSystem<RenderSystem>();
     std::filesystem::path shots(options.outDir);
@@ -244,7 +320,7 @@ void Host::Loop(Engine& engine) {
         auto now = Clock::now();
         float real = std::chrono::duration<float>(now - last).count();
         last = now;
-        engine.Tick(options.headless ? headlessDelta : real);
+        engine.Tick(fixedFrames ? fixedFrameTime : real);
         if (!options.headless && Application::targetFrameRate > 0) {
             auto budget =
                 std::chrono::duration<float>(1.0f / static_cast<float>(Application::targetFrameRate));

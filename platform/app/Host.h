@@ -1,11 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/app/HostOptions.h"
 #include "platform/core/Scene.h"
+#include "platform/input/InputRecording.h"
 
 union SDL_Event;
 
@@ -13,13 +16,19 @@ namespace hh {
 
 class Engine;
 class GraphicsContext;
+class InputSystem;
 
 // What the game hands the host: its types, its scenes and any set-up of the running engine.
 struct GameDefinition {
     std::function<void()> registerTypes;
     std::function<std::vector<std::shared_ptr<SceneSource>>()> buildList;
     // False refuses the options: the host stops with exit code 2.
-    std::function<bool(Engine&, const HostOptions&)> configure;
+    using Configure = std::function<bool(Engine&, const HostOptions&)>;
+    Configure configure;
+    // Integer preferences a recorded run starts from, and so its replay.
+    std::vector<std::string> progressKeys;
+    // After the last frame, before the engine goes.
+    std::function<void(Engine&)> finish;
     // Checks the content on an engine with no window and no sound; the exit code.
     std::function<int(Engine&)> checkContent;
 };
@@ -30,6 +39,11 @@ public:
     int Run(int argc, char** argv, const GameDefinition& game);
 
 private:
+    // The recording to replay with its seed, or nothing after one line saying why it cannot run.
+    bool LoadReplay();
+    // Starts the replay's input and progress, or the recording.
+    void StartInput(InputSystem& input, const GameDefinition& game);
+    void SaveRecording(InputSystem& input);
     int CheckContent(const GameDefinition& game);
     bool PrepareDataFolder();
     // The window, or an offscreen surface when headless or when no window opens; null without GL.
@@ -49,6 +63,8 @@ private:
     void EnterForeground();
 
     HostOptions options;
+    std::optional<InputRecording> replay;
+    std::map<std::string, int> startPrefs;
     bool inBackground = false;
 };
 

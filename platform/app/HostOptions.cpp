@@ -11,6 +11,10 @@ std::optional<int> HostOptions::Parse(int argc, char** argv) {
     app.add_flag("--headless", headless, "Render offscreen, with no window");
     app.add_option("--frames", frames, "Stop after this many frames");
     app.add_flag("--autoplay", autoplay, "Let the bot play");
+    app.add_option("--loops", loops, "Stop after this many full loops through the levels")
+        ->check(CLI::NonNegativeNumber);
+    auto* record = app.add_option("--record", recordPath, "Write every input event of the run to this file");
+    app.add_option("--replay", replayPath, "Feed back the input recorded in this file")->excludes(record);
     app.add_option("--level", level, "Start at this level (from 1)")->check(CLI::NonNegativeNumber);
     app.add_option("--data", dataDir, "Folder of the preference store, the events file and screenshots");
     app.add_option("--screenshot-every", screenshotEvery, "Write a screenshot every N frames")

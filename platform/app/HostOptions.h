@@ -8,9 +8,12 @@ namespace hh {
 // The command line of the game.
 struct HostOptions {
     bool headless = false;
-    long long frames = -1;  // -1: until the window closes (headless: a few seconds)
+    long long frames = -1;  // -1: until the window closes or the bot stops (headless: a few seconds)
     bool autoplay = false;
-    int level = 0;  // 0: the stored progress decides
+    int loops = 0;           // full loops through the levels before the game stops; 0: no limit
+    std::string recordPath;  // where to write the run's input
+    std::string replayPath;  // a recorded run to feed back in place of the devices
+    int level = 0;           // 0: the stored progress decides
     std::string dataDir;
     int screenshotEvery = 0;
     int screenshotScale = 1;  // screenshots at this multiple of the screen size

@@ -38,7 +38,7 @@ void ReadFields(const std::vector<FieldInfo>& fields, std::string_view ownerName
         for (const FieldInfo& field : fields) {
             if (field.name == key) found = &field;
         }
-        std::string itemPath = path.empty() ? key : path + "." + key;
+        std::string itemPath = path.empty() ? key : fmt::format("{}.{}", path, key);
         if (!found) {
             std::string names;
             for (const FieldInfo& field : fields) names += (names.empty() ? "" : ", ") + field.name;

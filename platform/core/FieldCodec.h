@@ -386,6 +386,8 @@ struct FieldInfo {
     FieldKind kind = FieldKind::Other;
     FieldKind elementKind = FieldKind::Other;  // of a list's items
     std::vector<std::string> names;            // of an enum (or of a list's enum items)
+    // For a Ref field: tells the owner's Ref its own name, for error lines.
+    std::function<void(void* owner)> nameRef;
 };
 
 namespace detail {

@@ -18,6 +18,7 @@ struct State {
     std::bitset<keyCount> held, down, up;
     std::bitset<buttonCount> buttonHeld, buttonDown, buttonUp;
     Vector2 mousePosition{0};
+    Vector2 mousePressPosition{0};  // where the primary button last went down
     Vector2 mouseDelta{0};
     float wheel = 0;
     std::vector<Touch> touches;
@@ -106,6 +107,7 @@ bool FingerDown(int finger, const Vector2& position) {
         if (!ApplyButton(0, true)) return false;
         s.primaryFinger = finger;
         MoveMouse(position);
+        s.mousePressPosition = position;
     }
     s.touches.push_back({finger, position, Vector2(0), TouchPhase::Began});
     return true;
@@ -184,6 +186,10 @@ Vector3 Input::MousePosition() {
     return {S().mousePosition, 0};
 }
 
+Vector2 Input::MousePressPosition() {
+    return S().mousePressPosition;
+}
+
 float Input::GetAxis(std::string_view axisName) {
     State& s = S();
     if (axisName == "Mouse X") return s.mouseDelta.x * mouseSensitivity;
@@ -244,6 +250,7 @@ bool Input::Apply(const InputEvent& event) {
         case Type::MouseDown:
             if (!ApplyButton(event.button, true)) return false;
             MoveMouse(event.position);
+            if (event.button == 0) S().mousePressPosition = event.position;
             return true;
         case Type::MouseUp:
             if (!ApplyButton(event.button, false)) return false;

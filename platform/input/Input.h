@@ -34,6 +34,9 @@ public:
     static bool GetMouseButtonUp(int button);
     // Pixels from the bottom-left of the screen; z is 0.
     static Vector3 MousePosition();
+    // Where the primary button last went down: in the frame of the press the pointer may already
+    // have moved on.
+    static Vector2 MousePressPosition();
 
     // "Mouse X" and "Mouse Y": the pointer's movement this frame, in pixels times
     // `mouseSensitivity`; "Mouse ScrollWheel": the wheel's turn; "Horizontal" and "Vertical":

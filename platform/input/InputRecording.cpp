@@ -66,10 +66,18 @@ float Float(const nlohmann::json& item, const char* key) {
     return static_cast<float>(Number(item, key, 0, -limit, limit));
 }
 
+long long Frame(const nlohmann::json& item, const char* key) {
+    // Whole numbers up to 2^53 convert exactly: far beyond any run's length.
+    double value = Number(item, key, 0, 0, 9007199254740992.0);
+    if (value != std::floor(value))
+        throw std::invalid_argument(fmt::format("{}: expected a whole number", key));
+    return static_cast<long long>(value);
+}
+
 InputRecording::Entry ReadEntry(const nlohmann::json& item) {
     if (!item.is_object()) throw std::invalid_argument("expected an object");
-    if (!item.contains("t") || !item.contains("type"))
-        throw std::invalid_argument("expected \"t\" and \"type\"");
+    if (!item.contains("frame") || !item.contains("type"))
+        throw std::invalid_argument("expected \"frame\" and \"type\"");
     if (!item["type"].is_string()) throw std::invalid_argument("type: expected a name");
     auto type = TypeFromName(item["type"].get<std::string>());
     if (!type) throw std::invalid_argument("type: unknown event type");
@@ -80,7 +88,7 @@ InputRecording::Entry ReadEntry(const nlohmann::json& item) {
     }
     if (!key) throw std::invalid_argument("key: unknown key");
     InputRecording::Entry entry;
-    entry.time = Number(item, "t", 0, 0, std::numeric_limits<double>::max());
+    entry.frame = Frame(item, "frame");
     entry.event = {*type,
                    *key,
                    Integer(item, "button", 0, maxButton),
@@ -90,13 +98,34 @@ InputRecording::Entry ReadEntry(const nlohmann::json& item) {
     return entry;
 }
 
+// What a replay needs besides the events.
+void ReadHeader(const nlohmann::json& root, InputRecording& recording) {
+    recording.frames = Frame(root, "frames");
+    recording.frameTime = Float(root, "frameTime");
+    if (root.contains("seed")) {
+        if (!root["seed"].is_number_unsigned()) throw std::invalid_argument("seed: expected a whole number");
+        recording.seed = root["seed"].get<unsigned long long>();
+    }
+    if (root.contains("contentVersion")) {
+        if (!root["contentVersion"].is_string())
+            throw std::invalid_argument("contentVersion: expected a text");
+        recording.contentVersion = root["contentVersion"].get<std::string>();
+    }
+    if (!root.contains("prefs")) return;
+    if (!root["prefs"].is_object()) throw std::invalid_argument("prefs: expected an object");
+    for (const auto& [key, value] : root["prefs"].items()) {
+        recording.prefs[key] = Integer(root["prefs"], key.c_str(), std::numeric_limits<int>::min(),
+                                       std::numeric_limits<int>::max());
+    }
+}
+
 }  // namespace
 
 bool InputRecording::Save(const std::string& path) const {
     nlohmann::json events = nlohmann::json::array();
     for (const Entry& entry : entries) {
         const InputEvent& e = entry.event;
-        events.push_back({{"t", entry.time},
+        events.push_back({{"frame", entry.frame},
                           {"type", TypeName(e.type)},
                           {"key", std::string(KeyName(e.key))},
                           {"button", e.button},
@@ -106,7 +135,10 @@ bool InputRecording::Save(const std::string& path) const {
                           {"wheel", e.wheel}});
     }
     std::ofstream file(path, std::ios::trunc);
-    file << nlohmann::json{{"events", events}}.dump(1) << '\n';
+    nlohmann::json root{{"seed", seed},           {"frames", frames},
+                        {"frameTime", frameTime}, {"contentVersion", contentVersion},
+                        {"prefs", prefs},         {"events", events}};
+    file << root.dump(1) << '\n';
     if (!file) {
         Debug::LogError("Input recording {} could not be written", path);
         return false;
@@ -131,6 +163,12 @@ std::optional<InputRecording> InputRecording::Parse(std::string_view text, const
         return std::nullopt;
     }
     InputRecording recording;
+    try {
+        ReadHeader(root, recording);
+    } catch (const std::exception& error) {
+        Debug::LogError("Input recording {}: {}", name, error.what());
+        return std::nullopt;
+    }
     const auto& events = root["events"];
     for (size_t i = 0; i < events.size(); ++i) {
         try {

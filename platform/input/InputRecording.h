@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,14 +10,22 @@
 
 namespace hh {
 
-// Input events with the start times of the frames that read them, for replays: the input system
-// records them, ScriptedInput::Play queues them again, and they keep as a JSON file.
+// Input events with the frames that read them, counted from the recording's start, for replays:
+// the input system records them, ScriptedInput::Play queues them again, and they keep as a JSON
+// file with what a replay needs to reach the same end (docs/autoplay.md).
 struct InputRecording {
     struct Entry {
-        double time = 0;
+        long long frame = 0;
         InputEvent event;
     };
     std::vector<Entry> entries;
+    // The run's random seed, its length in frames, its fixed frame time and its content version.
+    unsigned long long seed = 0;
+    long long frames = 0;
+    float frameTime = 0;
+    std::string contentVersion;
+    // The integer preferences the run started from (the game's progress).
+    std::map<std::string, int> prefs;
 
     // False, after one log line, when the file cannot be written.
     bool Save(const std::string& path) const;

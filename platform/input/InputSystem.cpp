@@ -106,9 +106,14 @@ InputSystem::~InputSystem() {
 }
 
 void InputSystem::Listen(Event<const SDL_Event&>& events) {
-    if (source) source->RemoveListener(sourceListener);
+    StopListening();
     source = &events;
     sourceListener = events.AddListener([this](const SDL_Event& event) { HandleEvent(event); });
+}
+
+void InputSystem::StopListening() {
+    if (source) source->RemoveListener(sourceListener);
+    source = nullptr;
 }
 
 int InputSystem::FingerId(int64_t sdlFinger, bool allocate) {
@@ -180,23 +185,25 @@ void InputSystem::HandleEvent(const SDL_Event& sdl) {
 void InputSystem::StartRecording() {
     recorded = {};
     recording = true;
+    recordedFrames = 0;
 }
 
 InputRecording InputSystem::StopRecording() {
     recording = false;
+    recorded.frames = recordedFrames;
     return std::move(recorded);
 }
 
 void InputSystem::BeforeUpdate() {
-    double frameStart = script.Clock();
     script.Advance(Time::unscaledDeltaTime, pending);
     Input::BeginFrame();
     size_t applied = 0;
     while (applied < pending.size() && Input::Apply(pending[applied])) {
-        if (recording) recorded.entries.push_back({frameStart, pending[applied]});
+        if (recording) recorded.entries.push_back({recordedFrames, pending[applied]});
         ++applied;
     }
     pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(applied));
+    if (recording) ++recordedFrames;
 }
 
 }  // namespace hh

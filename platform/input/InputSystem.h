@@ -26,9 +26,11 @@ public:
     // Takes every event `source` raises from now on, until this system is destroyed; the source
     // (the host's list of polled events) must outlive it.
     void Listen(Event<const SDL_Event&>& source);
+    // Takes no more device events (a replay feeds the input instead).
+    void StopListening();
     ScriptedInput& Script() { return script; }
 
-    // Keeps every event read from now on, with the script clock's time of its frame.
+    // Keeps every event read from now on, with its frame counted from now (0: the next frame).
     void StartRecording();
     // The events kept since StartRecording; recording stops.
     InputRecording StopRecording();
@@ -44,6 +46,7 @@ private:
     Event<const SDL_Event&>* source = nullptr;
     Event<const SDL_Event&>::Id sourceListener = 0;
     bool recording = false;
+    long long recordedFrames = 0;
     InputRecording recorded;
 };
 

@@ -93,9 +93,12 @@ void ScriptedInput::KeyUp(KeyCode key, float at) {
 }
 
 void ScriptedInput::Play(const InputRecording& recording) {
-    if (recording.entries.empty()) return;
-    double start = recording.entries.front().time;
-    for (const auto& entry : recording.entries) QueueAt(now + entry.time - start, entry.event);
+    for (const auto& entry : recording.entries) {
+        Framed framed{frame + entry.frame, entry.event};
+        auto place = std::upper_bound(replay.begin(), replay.end(), framed.frame,
+                                      [](long long f, const Framed& other) { return f < other.frame; });
+        replay.insert(place, framed);
+    }
 }
 
 void ScriptedInput::Advance(float seconds, std::vector<InputEvent>& out) {
@@ -103,7 +106,12 @@ void ScriptedInput::Advance(float seconds, std::vector<InputEvent>& out) {
     auto due = std::find_if(queue.begin(), queue.end(), [this](const Timed& t) { return t.at > now + 1e-6; });
     for (auto it = queue.begin(); it != due; ++it) out.push_back(it->event);
     queue.erase(queue.begin(), due);
+    auto replayed =
+        std::find_if(replay.begin(), replay.end(), [this](const Framed& f) { return f.frame > frame; });
+    for (auto it = replay.begin(); it != replayed; ++it) out.push_back(it->event);
+    replay.erase(replay.begin(), replayed);
     now += std::max(0.0f, seconds);
+    ++frame;
 }
 
 }  // namespace hh

@@ -38,13 +38,16 @@ public:
     void KeyDown(KeyCode key, float at = 0);
     void KeyUp(KeyCode key, float at = 0);
 
-    // Queues a recording again, its first frame next frame, the gaps between frames kept.
+    // Queues a recording again: its frame 0 is the next frame.
     void Play(const InputRecording& recording);
 
     // Appends the events due by now to `out`, then advances the clock by this frame's `seconds`.
     void Advance(float seconds, std::vector<InputEvent>& out);
-    bool Idle() const { return queue.empty(); }
-    void Clear() { queue.clear(); }
+    bool Idle() const { return queue.empty() && replay.empty(); }
+    void Clear() {
+        queue.clear();
+        replay.clear();
+    }
     double Clock() const { return now; }
 
 private:
@@ -54,8 +57,14 @@ private:
         double at;
         InputEvent event;
     };
+    struct Framed {
+        long long frame;
+        InputEvent event;
+    };
     std::vector<Timed> queue;
+    std::vector<Framed> replay;  // in frame order
     double now = 0;
+    long long frame = 0;  // frames advanced so far
 };
 
 }  // namespace hh

@@ -60,22 +60,35 @@ void NavSystem::Bake() {
         for (const auto& box : colliderScratch)
             boxScratch.push_back({box.bounds, IsWalkableLayer(box.layer)});
     }
-    floorScratch.clear();
-    staticScratch.clear();
-    for (const NavBakeBox& box : boxScratch)
-        (box.walkable ? floorScratch : staticScratch).push_back(box.bounds);
+    floors.clear();
+    statics.clear();
+    radiusGrids.clear();
+    for (const NavBakeBox& box : boxScratch) (box.walkable ? floors : statics).push_back(box.bounds);
     // A scene without floors has no navigation; that is no error.
-    if (floorScratch.empty()) {
+    if (floors.empty()) {
         grid.Clear();
         return;
     }
     // Agents see the new grid version and re-plan on their next step.
-    grid.Bake(floorScratch, staticScratch, settings);
+    grid.Bake(floors, statics, settings);
 }
 
 NavGrid& NavSystem::Grid() {
     if (sourcesChanged || StaticsChanged()) Bake();
     return grid;
+}
+
+void NavSystem::FindPath(const Vector3& start, const Vector3& goal, float agentRadius, NavPath& path) {
+    Grid();
+    auto found = std::find_if(radiusGrids.begin(), radiusGrids.end(),
+                              [&](const auto& entry) { return entry.first == agentRadius; });
+    if (found == radiusGrids.end()) {
+        NavGridSettings own = settings;
+        own.agentRadius = agentRadius;
+        found = radiusGrids.insert(radiusGrids.end(), {agentRadius, NavGrid()});
+        if (!floors.empty()) found->second.Bake(floors, statics, own);
+    }
+    found->second.FindPath(start, goal, path);
 }
 
 void NavSystem::AddSource(NavMeshSource& source) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -46,6 +47,9 @@ public:
     int BakeCount() const { return bakeCount; }
     // The grid, re-baked first when its sources have changed.
     NavGrid& Grid();
+    // A path for an agent of another radius, on a grid baked from the same sources with that radius
+    // (dynamic obstacles left out); the grid is kept until the sources change.
+    void FindPath(const Vector3& start, const Vector3& goal, float agentRadius, NavPath& path);
 
     void AddSource(NavMeshSource& source);
     void RemoveSource(NavMeshSource& source);
@@ -64,6 +68,8 @@ private:
     bool StaticsChanged() const;
 
     NavGrid grid;
+    // Grids for other agent radii, dropped at every bake.
+    std::vector<std::pair<float, NavGrid>> radiusGrids;
     NavGridSettings settings;
     uint32_t walkableLayers = ~0u;
     bool sourcesChanged = false;
@@ -74,8 +80,9 @@ private:
     std::vector<Ref<NavMeshObstacle>> obstacles;
     std::vector<NavBakeBox> boxScratch;
     std::vector<PhysicsSystem::StaticBox> colliderScratch;
-    std::vector<Bounds> floorScratch;
-    std::vector<Bounds> staticScratch;
+    // The last bake's input, kept for the grids of other radii.
+    std::vector<Bounds> floors;
+    std::vector<Bounds> statics;
 };
 
 }  // namespace hh

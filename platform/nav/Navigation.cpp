@@ -23,6 +23,14 @@ bool Navigation::CalculatePath(const Vector3& start, const Vector3& goal, NavPat
     return path.status != NavPathStatus::Failed;
 }
 
+bool Navigation::CalculatePath(const Vector3& start, const Vector3& goal, float agentRadius, NavPath& path) {
+    path.Clear();
+    NavSystem* system = RequireSystem("CalculatePath");
+    if (!system) return false;
+    system->FindPath(start, goal, agentRadius, path);
+    return path.status != NavPathStatus::Failed;
+}
+
 std::optional<Vector3> Navigation::SamplePosition(const Vector3& point, float maxDistance) {
     NavSystem* system = RequireSystem("SamplePosition");
     if (!system) return std::nullopt;

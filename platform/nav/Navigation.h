@@ -14,6 +14,8 @@ class Navigation {
 public:
     // A path from `start` to `goal`; false when it fails (the start is not on the grid).
     static bool CalculatePath(const Vector3& start, const Vector3& goal, NavPath& path);
+    // The same for an agent of `agentRadius` rather than the project's radius.
+    static bool CalculatePath(const Vector3& start, const Vector3& goal, float agentRadius, NavPath& path);
     // The walkable point nearest to `point` within `maxDistance`.
     static std::optional<Vector3> SamplePosition(const Vector3& point, float maxDistance);
     // Walks the straight line over the grid; `hit` says where the walkable area stops it.

@@ -51,6 +51,12 @@ int Physics::OverlapSphereNonAlloc(const Vector3& position, float radius, std::s
     return system ? system->OverlapSphere(position, radius, results, mask, hitTriggers) : 0;
 }
 
+int Physics::OverlapBoxNonAlloc(const Vector3& center, const Vector3& halfExtents, const Quaternion& rotation,
+                                std::span<Ref<Collider>> results, LayerMask mask, bool hitTriggers) {
+    PhysicsSystem* system = PhysicsSystem::Current();
+    return system ? system->OverlapBox(center, halfExtents, rotation, results, mask, hitTriggers) : 0;
+}
+
 void Physics::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
     if (PhysicsSystem* system = PhysicsSystem::Current()) system->IgnoreCollision(a, b, ignore);
 }

@@ -47,6 +47,10 @@ public:
     // many it wrote; allocates nothing.
     static int OverlapSphereNonAlloc(const Vector3& position, float radius, std::span<Ref<Collider>> results,
                                      LayerMask mask = LayerMask::Everything, bool hitTriggers = true);
+    // The same for a box of `halfExtents` centred at `center` and turned by `rotation`.
+    static int OverlapBoxNonAlloc(const Vector3& center, const Vector3& halfExtents,
+                                  const Quaternion& rotation, std::span<Ref<Collider>> results,
+                                  LayerMask mask = LayerMask::Everything, bool hitTriggers = true);
 
     // Stops (or restores) contacts and trigger events between two colliders.
     static void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);

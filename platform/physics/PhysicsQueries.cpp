@@ -324,6 +324,22 @@ int PhysicsSystem::OverlapSphere(const Vector3& position, float radius, std::spa
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(position)));
+    return Overlap(probe, results, mask, hitTriggers);
+}
+
+int PhysicsSystem::OverlapBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& rotation,
+                              std::span<Ref<Collider>> results, uint32_t mask, bool hitTriggers) {
+    if (results.empty() || !(std::min({halfExtents.x, halfExtents.y, halfExtents.z}) > 0)) return 0;
+    Sync(false);
+    btBoxShape box(ToBullet(halfExtents));
+    btCollisionObject probe;
+    probe.setCollisionShape(&box);
+    probe.setWorldTransform(btTransform(ToBullet(rotation), ToBullet(center)));
+    return Overlap(probe, results, mask, hitTriggers);
+}
+
+int PhysicsSystem::Overlap(btCollisionObject& probe, std::span<Ref<Collider>> results, uint32_t mask,
+                           bool hitTriggers) {
     OverlapCallback callback({mask, hitTriggers}, results);
     world->contactTest(&probe, callback);
     return callback.count;

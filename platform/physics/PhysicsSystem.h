@@ -68,6 +68,8 @@ public:
                     float maxDistance, uint32_t mask, bool hitTriggers);
     int OverlapSphere(const Vector3& position, float radius, std::span<Ref<Collider>> results, uint32_t mask,
                       bool hitTriggers);
+    int OverlapBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& rotation,
+                   std::span<Ref<Collider>> results, uint32_t mask, bool hitTriggers);
     void IgnoreCollision(Collider& a, Collider& b, bool ignore);
     bool IsIgnored(const Collider& a, const Collider& b) const;
     void SetGravity(const Vector3& gravity);
@@ -94,6 +96,8 @@ public:
     btCollisionObject* CollisionObjectOf(Collider& collider);
 
 private:
+    // The colliders touching a probe object that is not in the world.
+    int Overlap(btCollisionObject& probe, std::span<Ref<Collider>> results, uint32_t mask, bool hitTriggers);
     struct PairKey {
         uint64_t a = 0, b = 0;
         friend bool operator==(const PairKey&, const PairKey&) = default;

@@ -95,27 +95,29 @@ void EventSystem::BeforeUpdate() {
     Canvas::ForceUpdateCanvases();
     if (Input::TouchCount() > 0) {
         for (const Touch& touch : Input::Touches()) {
-            Follow(touch.fingerId, touch.position, touch.phase == TouchPhase::Began,
+            // A finger that landed this frame has moved by its delta since it landed.
+            Follow(touch.fingerId, touch.position - touch.deltaPosition, touch.position,
+                   touch.phase == TouchPhase::Began,
                    touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled,
                    touch.phase == TouchPhase::Canceled);
         }
         return;
     }
-    Follow(-1, Vector2(Input::MousePosition()), Input::GetMouseButtonDown(0), Input::GetMouseButtonUp(0),
-           false);
+    Follow(-1, Input::MousePressPosition(), Vector2(Input::MousePosition()), Input::GetMouseButtonDown(0),
+           Input::GetMouseButtonUp(0), false);
 }
 
-void EventSystem::Follow(int pointerId, const Vector2& position, bool pressed, bool released,
-                         bool cancelled) {
-    auto found = pointers.find(pointerId);
+void EventSystem::Follow(int pointerId, const Vector2& pressedAt, const Vector2& position, bool pressed,
+                         bool released, bool cancelled) {
+    // A press and a move read in one frame arrive as the press where it landed, then the move.
     if (pressed) {
         PointerEventData& pointer = pointers[pointerId];
         pointer = PointerEventData{};
         pointer.pointerId = pointerId;
-        pointer.position = pointer.pressPosition = position;
+        pointer.position = pointer.pressPosition = pressedAt;
         Press(pointer);
-        return;
     }
+    auto found = pointers.find(pointerId);
     if (found == pointers.end()) return;
     Move(found->second, position);
     if (!released) return;

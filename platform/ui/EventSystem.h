@@ -41,7 +41,8 @@ private:
     void Press(PointerEventData& pointer);
     void Move(PointerEventData& pointer, const Vector2& position);
     void Release(PointerEventData& pointer, bool cancelled);
-    void Follow(int pointerId, const Vector2& position, bool pressed, bool released, bool cancelled);
+    void Follow(int pointerId, const Vector2& pressedAt, const Vector2& position, bool pressed, bool released,
+                bool cancelled);
 
     std::map<int, PointerEventData> pointers;
 };

@@ -1,9 +1,14 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "autoplay/AutoplayBot.h"
+#include "autoplay/AutoplayRun.h"
+#include "enemy/EnemyData.h"
 #include "framework/GameplayManager.h"
 #include "framework/LevelManager.h"
 #include "framework/PrefKeys.h"
@@ -11,47 +16,70 @@
 #include "heist/ItemTarget.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
 #include "platform/prefs/PlayerPrefs.h"
-#include "platform/render/Screen.h"
+#include "tests/support/HomeownerGame.h"
 #include "tests/support/ShippedGame.h"
 
+namespace hh::test {
 namespace {
 
-using namespace hh;
-
 constexpr int gameScene = 2;
+// Simulated time a level may take.
+constexpr int roundFrames = 60 * 240;
 
-class AutoplayTest : public test::ShippedGame {
+// The level count of the game scene.
+int LevelCount() {
+    const std::vector<LevelManager*> managers = FindObjectsOfType<LevelManager>();
+    EXPECT_EQ(managers.size(), 1u);
+    return managers.empty() ? 0 : static_cast<int>(managers[0]->levels.size());
+}
+
+// The active level has a player, items and targets; a failure names what is missing.
+bool Winnable() {
+    const bool player = GameObject::Find("Player") != nullptr;
+    const bool items = !FindObjectsOfType<ItemData>().empty();
+    const bool targets = !FindObjectsOfType<ItemTarget>().empty();
+    EXPECT_TRUE(player) << "the level has no player";
+    EXPECT_TRUE(items) << "the level has no items to carry";
+    EXPECT_TRUE(targets) << "the level has no targets";
+    return player && items && targets;
+}
+
+// The bot and the run that follows its rounds, as `--autoplay` attaches them.
+template <class World>
+class BotTest : public World {
 protected:
     void SetUp() override {
-        ShippedGame::SetUp();
-        AutoplayBot::AttachOnLoad(*engine);
+        World::SetUp();
+        run = AutoplayRun::Start(*this->engine);
+        AutoplayBot::AttachOnLoad(*this->engine);
     }
     // Loads the game scene on level `number`, as `--level` does.
     void LoadLevel(int number) {
         PlayerPrefs::SetInt(PrefKeys::LEVEL, number - 1);
-        LoadScene(gameScene);
-        StepFrames(2);
+        this->LoadScene(gameScene);
+        this->StepFrames(2);
     }
-    // The active level has a player, items and targets; a failure names what is missing.
-    static bool Winnable() {
-        const bool player = GameObject::Find("Player") != nullptr;
-        const bool items = !FindObjectsOfType<ItemData>().empty();
-        const bool targets = !FindObjectsOfType<ItemTarget>().empty();
-        EXPECT_TRUE(player) << "the level has no player";
-        EXPECT_TRUE(items) << "the level has no items to carry";
-        EXPECT_TRUE(targets) << "the level has no targets";
-        return player && items && targets;
+    // Plays until the run has followed one more round, at most the simulated time of one level.
+    bool PlayRound() {
+        size_t rounds = run->Rounds().size();
+        for (int frame = 0; frame < roundFrames && run->Rounds().size() == rounds; ++frame)
+            this->StepFrames(1);
+        return run->Rounds().size() > rounds;
     }
+
+    Ref<AutoplayRun> run;
 };
 
-// The bot, added on load as `--autoplay` does, wins every level of the shipped game scene; a level
-// without a player, items or targets fails.
-TEST_F(AutoplayTest, TheBotWinsEveryHeistLevel) {
+using AutoplayTest = BotTest<ShippedGame>;
+using AutoplayHomeownerTest = BotTest<HomeownerGame>;
+
+// The bot, added on load as `--autoplay` does, wins every shipped level within four simulated
+// minutes; a level without a player, items or targets fails.
+TEST_F(AutoplayTest, TheBotWinsEveryShippedLevel) {
     LoadLevel(1);
-    const std::vector<LevelManager*> managers = FindObjectsOfType<LevelManager>();
-    ASSERT_EQ(managers.size(), 1u);
-    const int levels = static_cast<int>(managers[0]->levels.size());
+    const int levels = LevelCount();
     ASSERT_GE(levels, 1);
     for (int level = 1; level <= levels; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
@@ -60,12 +88,83 @@ TEST_F(AutoplayTest, TheBotWinsEveryHeistLevel) {
         // A level that cannot be won is a dead end for the player, not a level to pass over.
         if (!Winnable()) continue;
         ASSERT_EQ(FindObjectsOfType<AutoplayBot>().size(), 1u) << "no bot joined the game scene";
-        for (int frame = 0; frame < 60 * 120 && !GameplayManager::Instance().gameIsOver; ++frame)
-            StepFrames(1);
-        EXPECT_TRUE(log->Contains("End Game [win:True]")) << "the bot did not win";
+        ASSERT_TRUE(PlayRound()) << "the round did not end within four simulated minutes";
+        EXPECT_TRUE(run->Rounds().back().won);
         for (ItemData* item : FindObjectsOfType<ItemData>()) EXPECT_EQ(item->state, ItemStateEnum::Done);
         EXPECT_TRUE(log->Errors().empty()) << log->Errors().front();
     }
 }
 
+// With the homeowner about, over ten seeds of his patrol, the bot still wins every level: it
+// leaves what he holds to him, and fetches what he takes back again.
+TEST_F(AutoplayHomeownerTest, TheBotWinsEveryLevelWithItsHomeownerOverTenSeeds) {
+    LoadLevel(1);
+    const int levels = LevelCount();
+    int takenBack = 0;
+    for (int level = 1; level <= levels; ++level) {
+        std::vector<AutoplayRun::Round> rounds;
+        for (int seed = 1; seed <= 10; ++seed) {
+            SCOPED_TRACE(fmt::format("level {}, seed {}", level, seed));
+            Random::InitState(seed);
+            LoadLevel(level);
+            ASSERT_TRUE(Winnable());
+            ASSERT_FALSE(FindObjectsOfType<EnemyData>().empty()) << "no homeowner in the level";
+            ASSERT_TRUE(PlayRound()) << "the round did not end within four simulated minutes";
+            rounds.push_back(run->Rounds().back());
+            EXPECT_TRUE(rounds.back().won);
+        }
+        float longest = 0, total = 0;
+        int won = 0, delivered = 0, taken = 0;
+        for (const auto& round : rounds) {
+            won += round.won;
+            longest = std::max(longest, round.seconds);
+            total += round.seconds;
+            delivered += round.delivered;
+            taken += round.takenBack;
+        }
+        takenBack += taken;
+        std::cout << fmt::format(
+            "level {}: {} seeds won, {:.1f} s on average, {:.1f} s at most, delivered {}, "
+            "taken back {}\n",
+            level, won, total / rounds.size(), longest, delivered, taken);
+    }
+    EXPECT_GT(takenBack, 0) << "the homeowner never took an item back";
+    EXPECT_TRUE(log->Errors().empty()) << log->Errors().front();
+}
+
+// From the first scene on a fresh install, through every level and the wrap: the stored level
+// and loop follow each win, and analytics reports each level's start and completion in order,
+// the loop counted up after the last level.
+TEST_F(AutoplayTest, ARunThroughEveryLevelWrapsToTheFirstInTheNextLoop) {
+    Boot();
+    StepFrames(2);
+    const int levels = LevelCount();
+    ASSERT_GE(levels, 1);
+    std::vector<std::string> expected;
+    for (int level = 1; level <= levels; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        EXPECT_EQ(FindObjectsOfType<LevelManager>().front()->level, level);
+        ASSERT_TRUE(PlayRound());
+        EXPECT_TRUE(run->Rounds().back().won);
+        EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::LEVEL), level);
+        EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::LOOPNUM), level == levels ? 1 : 0);
+        expected.push_back(fmt::format("start: Level_{} loop0", level));
+        expected.push_back(fmt::format("complete: Level_{} loop0", level));
+    }
+    EXPECT_EQ(run->LoopsDone(), 1);
+    // The bot presses Continue on the win panel: the next loop starts at level 1.
+    for (int frame = 0; frame < 60 * 10 && !log->Contains("start: Level_1 loop1"); ++frame) StepFrames(1);
+    expected.push_back("start: Level_1 loop1");
+    EXPECT_EQ(FindObjectsOfType<LevelManager>().front()->level, 1);
+
+    std::vector<std::string> progression;
+    for (const auto& line : log->Lines()) {
+        auto at = line.text.find("Analytics progression ");
+        if (at != std::string::npos) progression.push_back(line.text.substr(at + 22));
+    }
+    EXPECT_EQ(progression, expected);
+    EXPECT_TRUE(log->Errors().empty()) << log->Errors().front();
+}
+
 }  // namespace
+}  // namespace hh::test

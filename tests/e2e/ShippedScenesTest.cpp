@@ -25,14 +25,14 @@ protected:
     }
 };
 
-// Every scene of the build list loads and runs its first seconds without an error line.
-TEST_F(ShippedScenesTest, EverySceneRunsItsFirstSecondsCleanly) {
+// Every scene of the build list loads and runs ten simulated seconds without an error line.
+TEST_F(ShippedScenesTest, EverySceneRunsTenSecondsCleanly) {
     const int count = static_cast<int>(engine->BuildList().size());
     ASSERT_GE(count, 3);
     for (int index = 0; index < count; ++index) {
         log->Clear();
         LoadScene(index);
-        StepSeconds(2);
+        StepSeconds(10);
         EXPECT_TRUE(log->Errors().empty()) << "scene " << index << ": " << log->Errors().front();
     }
 }

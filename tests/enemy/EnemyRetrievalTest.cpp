@@ -18,6 +18,7 @@
 #include "platform/nav/NavMeshObstacle.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include "tests/support/EnemyWorld.h"
 
 namespace {
@@ -85,6 +86,7 @@ TEST_F(EnemyRetrievalTest, ChasesTakesAndPutsBackADisplacedItem) {
     EXPECT_FALSE(bed->data->taker);
     EXPECT_EQ(bed->data->model->Parent(), nullptr);
     EXPECT_EQ(LayerMask::LayerToName(bed->gameObject().layer), bed->data->onReleaseLayer);
+    EXPECT_TRUE(bed->data->model->GetComponent<Rigidbody>()->IsEnabled()) << "its own body again";
     EXPECT_TRUE(data->home->gameObject().ActiveSelf());
     EXPECT_FALSE(data->underSight);
 

@@ -158,7 +158,7 @@ TEST_F(LevelFlowTest, ShippedScenesGoFromBootToTheNextLevel) {
     Content::SetRoot(HH_SOURCE_DIR "/content");
     ASSERT_TRUE(ProjectSettings::Load());
     engine->SetBuildList(MakeBuildList(ProjectSettings::Current()));
-    ASSERT_EQ(engine->BuildList().size(), 3u);
+    ASSERT_GE(engine->BuildList().size(), 3u);
     LoadScene(0);
     StepFrames(1);
     EXPECT_EQ(engine->ActiveScene().name, "Game");

@@ -10,6 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/nav/NavMeshObstacle.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
 #include "tests/support/HeistWorld.h"
@@ -23,7 +24,13 @@ void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance 
     EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
-class ItemTest : public HeistWorld {};
+class ItemTest : public HeistWorld {
+protected:
+    // The box above the model's origin, as the shipped items have it, so that a drop rests on a floor.
+    static void StandOnItsBase(Item& item) {
+        dynamic_cast<BoxCollider&>(*item.data->colliders[0]).center = {0, 0.5f, 0};
+    }
+};
 
 TEST_F(ItemTest, TheNearestOpenTargetStrictlyInReachIsChosenAndTiesKeepTheEarlier) {
     struct Case {
@@ -112,7 +119,9 @@ TEST_F(ItemTest, PickupMovesTheModelIntoTheHoldPoseAndLightsTheTargets) {
 
 TEST_F(ItemTest, ADropLandsAheadOfTheCarrierAtTheItemsStartHeight) {
     MakeArrow();
+    MakeFloor();
     Item& item = MakeItem(ItemTypeEnum::Sofa, {1, 0.2f, 1});
+    StandOnItsBase(item);
     RecordingTaker& taker = MakeRecordingTaker({0, 1, 0});
     taker.transform().SetForward({1, 0, 0});
     int releases = 0;
@@ -134,6 +143,57 @@ TEST_F(ItemTest, ADropLandsAheadOfTheCarrierAtTheItemsStartHeight) {
     EXPECT_EQ(taker.releases, 1);
     EXPECT_FALSE(item.data->taker);
     EXPECT_TRUE(item.data->isEnable);
+}
+
+// A drop never passes through what stands between the hands and the landing point, and never
+// lands off the floor.
+TEST_F(ItemTest, ADropLandsShortOfAWallInItsWayOrOfTheFloorsEdge) {
+    MakeArrow();
+    struct Case {
+        const char* name;
+        float wallX;    // none when 0
+        float floorTo;  // where the floor ends ahead
+        float landsAt;  // the model's x; 0: short of the wall or the edge
+    };
+    const Case cases[] = {
+        {"a wall beyond the landing point", 4.2f, 10, 3},
+        {"a wall in the way", 2, 10, 0},
+        {"the floor ends before the landing point", 0, 2, 0},
+    };
+    float row = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        row += 10;
+        auto* floor = GameObject::Create("Floor")->AddComponent<BoxCollider>();
+        floor->size = {k.floorTo + 2, 1, 4};
+        floor->transform().SetPosition({k.floorTo / 2 - 1, -0.5f, row});
+        BoxCollider* wall = nullptr;
+        if (k.wallX > 0) {
+            wall = GameObject::Create("Wall")->AddComponent<BoxCollider>();
+            wall->size = {0.3f, 4, 4};
+            wall->transform().SetPosition({k.wallX, 2, row});
+        }
+        Item& item = MakeItem(ItemTypeEnum::Sofa, {1, 0.2f, row + 1});
+        StandOnItsBase(item);
+        RecordingTaker& taker = MakeRecordingTaker({0, 1, row});
+        taker.transform().SetForward({1, 0, 0});
+        StepFrames(1);
+        item.Pickup(taker);
+        StepSeconds(0.2f);
+        item.Release();
+        StepSeconds(0.15f);
+        Vector3 landed = item.data->model->Position();
+        EXPECT_NEAR(landed.y, 0.2f, 1e-4f);
+        EXPECT_NEAR(landed.z, row, 1e-4f);
+        EXPECT_GE(landed.x, 0.8f - 1e-3f);  // no nearer than the hands
+        if (k.landsAt > 0) {
+            EXPECT_NEAR(landed.x, k.landsAt, 1e-4f);
+        } else if (wall) {
+            EXPECT_LE(item.data->colliders[0]->bounds().Max().x, wall->bounds().Min().x + 0.01f);
+        } else {
+            EXPECT_LE(landed.x, k.floorTo);
+        }
+    }
 }
 
 TEST_F(ItemTest, AReleaseWhilePickingUpFreesTheCarrierAtOnceWithoutMoving) {

@@ -212,6 +212,65 @@ TEST_F(PlayerTakerTest, ACarriedItemStopsAtAWall) {
     EXPECT_EQ(item->data->state, ItemStateEnum::Hold);
 }
 
+// Turning toward a wall beside the load would swing the load into it: the character turns only as
+// far as the load fits, and is never pushed back, at any frame rate.
+TEST_F(PlayerTakerTest, ALoadedCharacterDoesNotSwingItsLoadIntoAWall) {
+    MakeJoystick();
+    taker->gameObject().AddComponent<PlayerMove>();
+    Player::Instance().data->speedMultiplier = 250;
+    auto* wall = GameObject::Create("Wall")->AddComponent<BoxCollider>();
+    wall->size = {0.3f, 3, 40};
+    wall->transform().SetPosition({0.85f, 1.5f, 0});
+    ASSERT_TRUE(StepUntil(ItemStateEnum::Hold));
+    StepSeconds(0.2f);
+    Transform& player = taker->transform();
+    HoldJoystick({0, 0}, 0, 0);
+    StepFrames(2);
+    for (float fps : {60.0f, 14.0f}) {
+        SCOPED_TRACE(fmt::format("{} frames per second", fps));
+        MoveJoystick({1, 0});  // toward the wall beside the load, at once
+        float start = player.Position().x, pushedBack = 0;
+        for (int frame = 0; frame < int(fps); ++frame) {
+            engine->Tick(1 / fps);
+            pushedBack = std::max(pushedBack, start - player.Position().x);
+        }
+        EXPECT_LT(pushedBack, 0.05f);
+        EXPECT_GT(glm::dot(player.Forward(), Vector3(0, 0, 1)), 0.5f) << "turned the load into the wall";
+        MoveJoystick({0, 1});  // on along the wall, the finger never lifting
+        StepSeconds(0.2f);
+        EXPECT_EQ(item->data->state, ItemStateEnum::Hold);
+    }
+}
+
+// On the floor a loaded character keeps its height; walked off the floor's edge it falls, and comes
+// back at its start with the load still in its hands.
+TEST_F(PlayerTakerTest, ALoadedCharacterKeepsItsHeightOnTheFloorAndFallsOffItsEdge) {
+    MakeJoystick();
+    taker->gameObject().AddComponent<PlayerMove>();
+    Player::Instance().data->speedMultiplier = 250;
+    Rigidbody& body = *taker->GetComponent<Rigidbody>();
+    ASSERT_TRUE(StepUntil(ItemStateEnum::Hold));
+    StepSeconds(0.1f);
+    EXPECT_TRUE(body.constraints & FreezePositionY);
+    HoldJoystick({0, 0}, 0, 0);
+    StepFrames(2);
+    taker->transform().SetPosition({28.5f, 0, 0});
+    MoveJoystick({1, 0});
+    float lowest = 0;
+    bool cameBack = false;
+    for (int frame = 0; frame < 150 && !cameBack; ++frame) {
+        StepFrames(1);
+        lowest = std::min(lowest, taker->transform().Position().y);
+        cameBack = glm::length(taker->transform().Position()) < 0.5f;
+    }
+    EXPECT_LT(lowest, -1) << "it never fell";
+    EXPECT_TRUE(cameBack);
+    EXPECT_EQ(item->data->state, ItemStateEnum::Hold);
+    MoveJoystick({0, 0});
+    StepFrames(3);
+    EXPECT_TRUE(body.constraints & FreezePositionY);
+}
+
 TEST_F(PlayerTakerTest, WithClickOnReleaseTheFingerLiftDoesNotLetGo) {
     taker->clickOnRelease = true;
     ASSERT_TRUE(StepUntil(ItemStateEnum::Hold));

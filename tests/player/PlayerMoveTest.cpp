@@ -2,6 +2,8 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
+
 #include "framework/FxService.h"
 #include "heist/PlayerTaker.h"
 #include "platform/anim/Animator.h"
@@ -67,6 +69,30 @@ TEST_F(PlayerMoveTest, TheJoystickSetsTheHorizontalVelocityAndTheHeadingFollowsI
     EXPECT_NEAR(Velocity().z, 0, 1e-5f);
     EXPECT_LT(Velocity().y, falling);                                                 // still falling, faster
     EXPECT_NEAR(glm::dot(move->transform().Forward(), Vector3(0, 0, -1)), 1, 1e-4f);  // heading kept
+}
+
+TEST_F(PlayerMoveTest, APressAndAMoveReadInOneFrameSteerAtOnce) {
+    HoldJoystick({0, 1}, 0, 0);
+    StepFrames(3);  // the frame that reads both, and a physics step after it
+    EXPECT_NEAR(joystick->strength, 1, 1e-4f);
+    EXPECT_NEAR(Velocity().z, 5, 1e-3f);
+}
+
+// The fixture's character starts in the air over nothing: it falls, and comes back at its start
+// each time it is `fallDepth` below it, never lost below the level.
+TEST_F(PlayerMoveTest, AFallenCharacterComesBackAtItsStart) {
+    float lowest = 20;
+    bool cameBack = false;
+    for (int frame = 0; frame < 120; ++frame) {
+        float before = taker->transform().Position().y;
+        StepFrames(1);
+        float y = taker->transform().Position().y;
+        lowest = std::min(lowest, y);
+        cameBack = cameBack || y > before + 1;
+    }
+    EXPECT_TRUE(cameBack);
+    EXPECT_GT(lowest, 20 - move->fallDepth - 0.5f);
+    EXPECT_TRUE(log->Contains("The player fell off the level; back at the start"));
 }
 
 TEST_F(PlayerMoveTest, TheDeformAnimationFollowsTheDeflectionAndStopsShortOfItsEnd) {

@@ -238,9 +238,9 @@ ScriptedInput& HeistWorld::Script() {
     return engine->GetSystem<InputSystem>()->Script();
 }
 
-void HeistWorld::HoldJoystick(const Vector2& deflection, float at) {
+void HeistWorld::HoldJoystick(const Vector2& deflection, float at, float moveAfter) {
     Script().FingerDown(0, joystickCentre, at);
-    Script().FingerMove(0, joystickCentre + deflection * joystickRadius, at + 0.05f);
+    Script().FingerMove(0, joystickCentre + deflection * joystickRadius, at + moveAfter);
 }
 
 void HeistWorld::MoveJoystick(const Vector2& deflection, float at) {

@@ -69,8 +69,9 @@ protected:
     // joystick record and its deform animation.
     JoystickData& MakeJoystick();
     ScriptedInput& Script();
-    // Holds the joystick deflected by `deflection` (each axis -1..1) from the centre of the screen.
-    void HoldJoystick(const Vector2& deflection, float at = 0);
+    // Holds the joystick deflected by `deflection` (each axis -1..1) from the centre of the screen,
+    // the finger moving `moveAfter` seconds after it lands.
+    void HoldJoystick(const Vector2& deflection, float at = 0, float moveAfter = 0.05f);
     void MoveJoystick(const Vector2& deflection, float at = 0);
     void ReleaseJoystick(float at = 0);
 

@@ -5,7 +5,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <random>
+#include <sstream>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -15,6 +17,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/input/InputRecording.h"
+#include "platform/input/InputSystem.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
@@ -215,6 +219,60 @@ TEST(HostTest, GoingToTheBackgroundPausesAndSavesAndComingBackResumesWhereItWas)
     PlayerPrefs::Open(run.copy.string());
     EXPECT_EQ(PlayerPrefs::GetInt("Progress"), 7);
     PlayerPrefs::Close();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+// Runs the host on the cube scene with `args` after the program name; its exit code.
+int RunCube(std::vector<std::string> args, const GameDefinition::Configure& configure = {}) {
+    args.insert(args.begin(), {"homeheist", "--headless"});
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    GameDefinition game;
+    game.buildList = [] {
+        return std::vector<std::shared_ptr<SceneSource>>{std::make_shared<CodeScene>("Cube", RedCubeScene)};
+    };
+    game.configure = configure;
+    Host host;
+    return host.Run(static_cast<int>(argv.size()), argv.data(), game);
+}
+
+TEST(HostTest, ARecordedRunReplaysAndABrokenOrForeignReplayRunsNothing) {
+    std::random_device seed;
+    auto folder = std::filesystem::temp_directory_path() / ("homeheist-host-" + std::to_string(seed()));
+    std::string data = folder.string(), file = (folder / "run.json").string();
+    LogCapture log;
+    auto press = [](Engine& engine, const HostOptions&) {
+        engine.GetSystem<InputSystem>()->Script().Key(KeyCode::Space, 0.1f, 0.05f);
+        return true;
+    };
+    ASSERT_EQ(RunCube({"--frames", "20", "--data", data, "--record", file}, press), 0);
+    auto recording = InputRecording::Load(file);
+    ASSERT_TRUE(recording);
+    EXPECT_EQ(recording->frames, 20);
+    EXPECT_EQ(recording->entries.size(), 2u);
+    EXPECT_FALSE(recording->contentVersion.empty());
+    EXPECT_EQ(RunCube({"--data", data, "--replay", file}), 0);
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+
+    const std::string text = (std::stringstream() << std::ifstream(file).rdbuf()).str();
+    struct Case {
+        std::string text;
+        const char* error;
+    };
+    std::string foreign = text;
+    foreign.replace(foreign.find(recording->contentVersion), recording->contentVersion.size(),
+                    "0123456789abcdef");
+    for (const Case& c : {Case{"{\"events\": [", "expected an object"},
+                          Case{foreign, "was recorded on content version 0123456789abcdef"}}) {
+        SCOPED_TRACE(c.error);
+        std::ofstream(file) << c.text;
+        log.Clear();
+        EXPECT_EQ(RunCube({"--data", data, "--replay", file}), 1);
+        ASSERT_EQ(log.Errors().size(), 1u) << "one line says why";
+        EXPECT_NE(log.Errors().front().find(c.error), std::string::npos) << log.Errors().front();
+        EXPECT_FALSE(log.Contains("Scene 'Cube' loaded")) << "nothing runs";
+    }
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
 }

@@ -64,23 +64,28 @@ TEST_F(InputRecordingTest, AnUnreadableRecordingIsReportedAndGivesNothing) {
         const char* text;
         const char* error;
     };
-    for (const Case& c : {Case{"[1, 2]", "expected an object"},
-                          Case{"{\"events\": [{\"t\": 0, \"type\": \"KeyDown\", "
-                               "\"key\": \"Space\"}, {\"t\": 1, \"type\": \"Jump\"}]}",
-                               "events[1]"},
-                          Case{"{\"events\": [{\"type\": \"KeyDown\"}]}", "events[0]"},
-                          // Numbers past their field's range (1e300 converted to int is undefined).
-                          Case{R"({"events": [{"t": 0, "type": "MouseDown", "button": 1e300}]})",
-                               "events[0]: button: expected a number from 0 to 4"},
-                          Case{R"({"events": [{"t": 0, "type": "FingerDown", "finger": -1e300}]})",
-                               "events[0]: finger: expected a number from"},
-                          Case{R"({"events": [{"t": 0, "type": "MouseDown", "button": 1.5}]})",
-                               "events[0]: button: expected a whole number"},
-                          Case{R"({"events": [{"t": 0, "type": "MouseMove", "x": 1e300}]})",
-                               "events[0]: x: expected a number from"},
-                          Case{R"({"events": [{"t": -1, "type": "KeyDown"}]})", "events[0]: t: expected"},
-                          Case{R"({"events": [{"t": 0, "type": "KeyDown", "key": 7}]})",
-                               "events[0]: key: expected a key name"}}) {
+    for (const Case& c :
+         {Case{"[1, 2]", "expected an object"},
+          Case{"{\"events\": [{\"frame\": 0, \"type\": \"KeyDown\", "
+               "\"key\": \"Space\"}, {\"frame\": 1, \"type\": \"Jump\"}]}",
+               "events[1]"},
+          Case{"{\"events\": [{\"type\": \"KeyDown\"}]}", "events[0]"},
+          // Numbers past their field's range (1e300 converted to int is undefined).
+          Case{R"({"events": [{"frame": 0, "type": "MouseDown", "button": 1e300}]})",
+               "events[0]: button: expected a number from 0 to 4"},
+          Case{R"({"events": [{"frame": 0, "type": "FingerDown", "finger": -1e300}]})",
+               "events[0]: finger: expected a number from"},
+          Case{R"({"events": [{"frame": 0, "type": "MouseDown", "button": 1.5}]})",
+               "events[0]: button: expected a whole number"},
+          Case{R"({"events": [{"frame": 0, "type": "MouseMove", "x": 1e300}]})",
+               "events[0]: x: expected a number from"},
+          Case{R"({"events": [{"frame": -1, "type": "KeyDown"}]})", "events[0]: frame: expected"},
+          Case{R"({"events": [{"frame": 0.5, "type": "KeyDown"}]})",
+               "events[0]: frame: expected a whole number"},
+          Case{R"({"frames": -3, "events": []})", "frames: expected a number from 0"},
+          Case{R"({"prefs": {"Level": "two"}, "events": []})", "Level: expected a number"},
+          Case{R"({"events": [{"frame": 0, "type": "KeyDown", "key": 7}]})",
+               "events[0]: key: expected a key name"}}) {
         std::string path = (dataDir / "bad.json").string();
         std::ofstream(path) << c.text;
         log->Clear();

@@ -114,6 +114,29 @@ TEST_F(NavSystemTest, SourcesThatMoveOrResizeReBake) {
     EXPECT_FALSE(Grid().IsWalkable({3, 0, 3}));
 }
 
+TEST_F(NavSystemTest, PathsForAnotherRadiusKeepThatClearanceAndFollowTheSources) {
+    // A wall across the room with a 1.4 wide gap in its middle: wide enough for radius 0.5 only.
+    BakeRoom({test::WallBox(-5, -0.15f, -0.7f, 0.15f), test::WallBox(0.7f, -0.15f, 3, 0.15f)});
+    const Vector3 from{0.1f, 0, -3}, to{0.1f, 0, 3};
+    NavPath thin, wide;
+    ASSERT_TRUE(Navigation::CalculatePath(from, to, 0.5f, thin));
+    ASSERT_TRUE(Navigation::CalculatePath(from, to, 0.8f, wide));
+    EXPECT_EQ(thin.status, NavPathStatus::Complete);
+    EXPECT_EQ(thin.corners.size(), 2u) << "straight through the gap";
+    EXPECT_EQ(wide.status, NavPathStatus::Complete);
+    EXPECT_GT(wide.corners.size(), 2u) << "round the east end of the wall";
+    for (size_t k = 1; k + 1 < wide.corners.size(); ++k)
+        EXPECT_GT(wide.corners[k].x, 3.5f) << "clear of the wall's end by the radius";
+    EXPECT_EQ(Grid().Settings().agentRadius, 0.5f) << "the agents' grid keeps the project's radius";
+
+    // The east end closes too: the wider agent gets only as near as its side of the room allows.
+    SpawnSource(test::WallBox(3, -0.15f, 5, 0.15f), false);
+    StepFrames(1);
+    ASSERT_TRUE(Navigation::CalculatePath(from, to, 0.8f, wide));
+    EXPECT_EQ(wide.status, NavPathStatus::Partial);
+    EXPECT_LT(wide.corners.back().z, 0);
+}
+
 TEST_F(NavSystemTest, ObstaclesCarveOnEnableFreeOnDisableAndFollowMovesWithoutABake) {
     BakeRoom();
     NavMeshObstacle* crate = SpawnObstacle({-2, 0.5f, 0}, {1, 1, 1});

@@ -220,6 +220,19 @@ TEST_F(QueryTest, OverlapFillsAtMostTheArrayWithoutAllocating) {
     EXPECT_NE(three[0], three[2]);
 }
 
+// A turned box meets what its corners reach and misses what only its unturned bounds would.
+TEST_F(QueryTest, ABoxOverlapFollowsItsRotation) {
+    Box("Post", {0.9f, 0, 0}, {0.2f, 2, 0.2f});
+    std::array<Ref<Collider>, 4> found;
+    const Vector3 half{1, 0.5f, 0.2f};
+    EXPECT_EQ(Physics::OverlapBoxNonAlloc({0, 0, 0}, half, Quaternion(1, 0, 0, 0), found), 1);
+    EXPECT_EQ(found[0]->gameObject().name, "Post");
+    EXPECT_EQ(Physics::OverlapBoxNonAlloc({0, 0, 0}, half, math::Euler({0, 90, 0}), found), 0);
+    EXPECT_EQ(Physics::OverlapBoxNonAlloc({0, 0, 0}, half, Quaternion(1, 0, 0, 0), found,
+                                          LayerMask::GetMask("Water")),
+              0);
+}
+
 TEST_F(QueryTest, IgnoredPairsPassThroughEachOtherUntilRestored) {
     auto launch = [&](float gap) {
         Rigidbody& a = DynamicBox("A", {-gap, 0, 0});

@@ -66,6 +66,31 @@ TEST_F(JoystickTest, TheRingAppearsUnderTheFingerAndTheDragSetsTheDeflection) {
     EXPECT_FALSE(joystick->background->gameObject().ActiveSelf());
 }
 
+// A slow frame can read a press and the first move together: the ring stays where the finger
+// landed and the move deflects it, for a finger and for the mouse.
+TEST_F(JoystickTest, APressAndAMoveInOneFrameSteerAsAPressThenAMove) {
+    for (bool mouse : {false, true}) {
+        SCOPED_TRACE(mouse ? "mouse" : "finger");
+        if (mouse) {
+            Script().Queue({.type = InputEvent::Type::MouseDown, .position = press});
+            Script().MouseMove(press + Vector2(0, 45));
+        } else {
+            Script().FingerDown(0, press);
+            Script().FingerMove(0, press + Vector2(0, 45));
+        }
+        StepFrames(1);
+        EXPECT_EQ(Vector2(joystick->background->transform().Position()), press);
+        ExpectDeflection({0, 0.6f});
+        if (mouse) {
+            Script().Queue({.type = InputEvent::Type::MouseUp, .position = press});
+        } else {
+            Script().FingerUp(0, press);
+        }
+        StepFrames(2);
+        ExpectDeflection({0, 0});
+    }
+}
+
 TEST_F(JoystickTest, AScriptedDragReportsItsDeflection) {
     Script().Drag(press, press + Vector2(-45, 60), 0.2f, 0, 0, false);
     StepSeconds(0.3f);

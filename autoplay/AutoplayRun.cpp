@@ -1,0 +1,129 @@
+#include "autoplay/AutoplayRun.h"
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "enemy/EnemyTaker.h"
+#include "framework/GameEvents.h"
+#include "framework/GameplayManager.h"
+#include "framework/LevelManager.h"
+#include "heist/ItemData.h"
+#include "heist/ItemStateEnum.h"
+#include "heist/ItemTarget.h"
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+
+using namespace hh;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+}  // namespace
+
+AutoplayRun& AutoplayRun::Start(Engine& engine) {
+    GameObject* object = GameObject::Create("AutoplayRun");
+    engine.DontDestroyOnLoad(*object);
+    AutoplayRun& run = *object->AddComponent<AutoplayRun>();
+    engine.SceneLoaded() += [self = Ref<AutoplayRun>(run)](Scene&) {
+        if (self) self.Get()->SceneLoaded();
+    };
+    // Started in a scene already loaded: its round is followed too.
+    run.SceneLoaded();
+    return run;
+}
+
+void AutoplayRun::SceneLoaded() {
+    roundOpen = false;
+    items.clear();
+    targets.clear();
+    heldByHomeowner.clear();
+    auto managers = FindObjectsOfType<GameplayManager>();
+    auto levelManagers = FindObjectsOfType<LevelManager>();
+    game = managers.empty() ? nullptr : managers.front();
+    if (!game || levelManagers.empty()) return;
+    round = {};
+    round.level = levelManagers.front()->level;
+    levels = static_cast<int>(levelManagers.front()->levels.size());
+    for (ItemData* item : FindObjectsOfType<ItemData>()) items.emplace_back(*item);
+    for (ItemTarget* target : FindObjectsOfType<ItemTarget>()) targets.emplace_back(*target);
+    heldByHomeowner.assign(items.size(), false);
+    // The round's own word on how it ended, raised as it ends.
+    for (GameEvents* events : FindObjectsOfType<GameEvents>()) {
+        events->OnPlayerWon += [self = Ref<AutoplayRun>(*this)] {
+            if (self) self.Get()->round.won = true;
+        };
+    }
+    roundOpen = true;
+}
+
+void AutoplayRun::Update() {
+    simulated += Time::deltaTime;
+    ++frames;
+    if (progress) ShowProgress();
+    if (quitIn >= 0 && (quitIn -= Time::deltaTime) < 0) Application::Quit();
+    if (roundOpen && game) Follow();
+}
+
+void AutoplayRun::Follow() {
+    if (!game->gameStarted) return;
+    round.seconds += Time::deltaTime;
+    CountTakes();
+    if (game->gameIsOver) Finish();
+}
+
+void AutoplayRun::CountTakes() {
+    for (size_t i = 0; i < items.size(); ++i) {
+        ItemData* item = items[i].Get();
+        bool held =
+            item && item->state == ItemStateEnum::Hold && dynamic_cast<EnemyTaker*>(item->taker.Get());
+        if (held && !heldByHomeowner[i]) ++round.takenBack;
+        heldByHomeowner[i] = held;
+    }
+}
+
+void AutoplayRun::Finish() {
+    roundOpen = false;
+    round.delivered =
+        static_cast<int>(std::count_if(targets.begin(), targets.end(),
+                                       [](const Ref<ItemTarget>& target) { return target && target->done; }));
+    rounds.push_back(round);
+    if (progress && isatty(fileno(stdout))) std::fputs("\r\x1b[K", stdout);
+    Debug::Log("{}: level {} {} in {:.1f} s, delivered {}, taken back {}", prefix, round.level,
+               round.won ? "won" : "lost", round.seconds, round.delivered, round.takenBack);
+    if (round.won && round.level == levels) ++loopsDone;
+    // The win panel shows before the game stops.
+    if (loops > 0 && loopsDone >= loops) quitIn = winPanelWait;
+}
+
+void AutoplayRun::ShowProgress() {
+    double sinceLast = Since(lastProgress);
+    if (sinceLast < 2) return;
+    std::string line = fmt::format("{}: level {} of {}, {:.0f} frames/s", prefix, round.level, levels,
+                                   static_cast<double>(frames - framesAtProgress) / sinceLast);
+    lastProgress = Clock::now();
+    framesAtProgress = frames;
+    if (isatty(fileno(stdout))) {
+        std::fputs(fmt::format("\r\x1b[K{}\r", line).c_str(), stdout);
+        std::fflush(stdout);
+    } else {
+        Debug::Log("{}", line);
+    }
+}
+
+std::string AutoplayRun::Summary() const {
+    auto won = std::count_if(rounds.begin(), rounds.end(), [](const Round& r) { return r.won; });
+    return fmt::format("{}: {} levels, {} won, {} lost, {:.1f} s simulated in {:.1f} s", prefix,
+                       rounds.size(), won, static_cast<long>(rounds.size()) - won, simulated, Since(started));
+}

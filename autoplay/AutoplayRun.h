@@ -1,0 +1,74 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+namespace hh {
+class Engine;
+}
+
+class GameplayManager;
+class ItemData;
+class ItemTarget;
+
+// Follows a whole run of the game, played by the bot or replayed, across scene loads: one line
+// per round ("autoplay: level 3 won in 74.2 s, delivered 5, taken back 1"), the loops through the
+// levels (stopping the game after `loops` of them), a progress line on long headless runs, and
+// the summary at the end.
+class AutoplayRun : public hh::Behaviour {
+public:
+    struct Round {
+        int level = 0;
+        bool won = false;
+        float seconds = 0;
+        int delivered = 0;  // targets filled
+        int takenBack = 0;
+    };
+
+    // Starts every line: "autoplay" or "replay".
+    std::string prefix = "autoplay";
+    // Full loops through the levels (wins of the last level) after which the game quits, once the
+    // last win panel has shown; 0: never.
+    int loops = 0;
+    float winPanelWait = 4;
+    // A progress line every two seconds of real time: in place on a terminal, plain otherwise.
+    bool progress = false;
+
+    // A run that survives scene loads and follows every round from now on.
+    static AutoplayRun& Start(hh::Engine& engine);
+
+    void Update() override;
+
+    const std::vector<Round>& Rounds() const { return rounds; }
+    int LoopsDone() const { return loopsDone; }
+    // "autoplay: 5 levels, 5 won, 0 lost, 412.7 s simulated in 3.1 s"
+    std::string Summary() const;
+
+private:
+    void SceneLoaded();
+    void Follow();
+    void Finish();
+    void ShowProgress();
+    // Items held by a homeowner, counted once as they are taken.
+    void CountTakes();
+
+    hh::Ref<GameplayManager> game;
+    std::vector<hh::Ref<ItemData>> items;
+    std::vector<hh::Ref<ItemTarget>> targets;
+    std::vector<bool> heldByHomeowner;
+    Round round;
+    int levels = 0;
+    bool roundOpen = false;
+    int loopsDone = 0;
+    float quitIn = -1;  // counts down to quitting; negative: not quitting
+    std::vector<Round> rounds;
+    double simulated = 0;
+    long long frames = 0;
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point lastProgress = started;
+    long long framesAtProgress = 0;
+};

@@ -1,0 +1,31 @@
+#include "grid/ControlWallsVisibilty.h"
+
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/tween/PropertyTweens.h"
+
+namespace {
+
+constexpr float fadeDuration = 0.25f;
+
+}  // namespace
+
+void ControlWallsVisibilty::Describe(hh::TypeBuilder<ControlWallsVisibilty>& type) {
+    type.Field("walls", &ControlWallsVisibilty::walls);
+}
+
+void ControlWallsVisibilty::FadeOutWalls() {
+    FadeWalls(0);
+}
+
+void ControlWallsVisibilty::FadeInWalls() {
+    FadeWalls(1);
+}
+
+void ControlWallsVisibilty::FadeWalls(float alpha) {
+    for (const hh::Ref<hh::MeshRenderer>& wall : walls) {
+        // The wall's own material copy, so other objects of the same material keep their colour.
+        if (std::shared_ptr<hh::Material> material = wall->GetMaterial())
+            hh::Tweens::Fade(material, alpha, fadeDuration).SetEase(hh::Ease::Linear);
+    }
+}

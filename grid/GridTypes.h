@@ -1,0 +1,7 @@
+#pragma once
+
+namespace hh {
+class TypeRegistry;
+}
+
+void RegisterGridTypes(hh::TypeRegistry& registry);
