@@ -58,7 +58,7 @@ public:
     PlayControl& Play() { return play; }
     DebugOverlays& Overlays() { return overlays; }
     const FrameTimes& Times() const { return times; }
-    RenderSystem* Render() const { return render; }
+    RenderSystem* AttachedRender() const { return render; }
 
     // Samples the last frame's times, ends a single step, makes a pending selection.
     void BeforeUpdate() override;

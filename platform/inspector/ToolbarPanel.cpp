@@ -62,7 +62,7 @@ void ToolbarPanel::DrawControls(Inspector& inspector) {
     if (ImGui::SliderFloat("time scale", &scale, 0, 4, "%.2f")) play.SetTimeScale(scale);
     ImGui::SameLine();
     if (ImGui::Button("Reload (F5)")) PressReloadKey();
-    if (RenderSystem* render = inspector.Render()) {
+    if (RenderSystem* render = inspector.AttachedRender()) {
         ImGui::Checkbox("gizmos", &render->showGizmos);
         ImGui::SameLine();
     }

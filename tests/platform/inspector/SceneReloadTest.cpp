@@ -88,10 +88,9 @@ TEST_F(SceneReloadTest, F5OnABrokenFileLeavesTheSceneRunningAndShowsTheLoadersEr
     EXPECT_FALSE(report.reloaded);
     EXPECT_EQ(report.line, "Reload of scenes/Test.json failed: the running scene stays");
     ASSERT_FALSE(report.errors.empty());
-    // The parser's line names the file and where it stopped ("scenes/Test.json: line 1, column 43: ...").
-    const std::string& error = report.errors.front();
-    EXPECT_TRUE(error.starts_with("scenes/Test.json: line ") && error.find(", column ") != std::string::npos)
-        << error;
+    const std::string& line = report.errors.front();
+    EXPECT_EQ(line.rfind("scenes/Test.json: line ", 0), 0u) << line;
+    EXPECT_NE(line.find(", column "), std::string::npos) << line;
     EXPECT_TRUE(inspector->IsOpen()) << "the overlay opens to show the error";
     EXPECT_EQ(GameObject::Find("Wall"), wall);
     EXPECT_NEAR(WallDistance({0, 0.5f, 0}), 4.75f, 1e-3);
