@@ -4,7 +4,7 @@
 #include <string>
 
 #include "fuzz/FuzzSupport.h"
-#include "platform/content/ModelLoader.h"
+#include "platform/render/ModelLoader.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::Prepare("ModelFuzz");
