@@ -70,7 +70,7 @@ hh::Routine Enemy::AttackToItem(hh::Ref<Item> item, float speed) {
     data->attackingToItem = true;
     data->agent->speed = speed;
     // A Ref, not a reference: the loop waits between its checks.
-    hh::Ref<EnemyTaker> taker = data->taker.Require();
+    hh::Ref<EnemyTaker> taker = data->taker;
     while (true) {
         if (taker->pickedUp) {
             EnemySight& sight = *data->sight;

@@ -22,14 +22,17 @@ constexpr int StepCount = 4;
 void FirstTimeHints::Start() {
     learnt = std::clamp(SaveData::Instance().GetHintsLearnt(), 0, StepCount);
     view = hh::FindObjectOfType<UiHint>(true);
+    carrier = hh::FindObjectOfType<PlayerTaker>();
     if (!view) hh::Debug::LogError("FirstTimeHints: the scene has no UiHint; the hints stay hidden");
+    if (!carrier)
+        hh::Debug::LogError("FirstTimeHints: the level has no player's carrier; the hints stay hidden");
     if (static_cast<int>(hints.size()) != StepCount)
         hh::Debug::LogError("FirstTimeHints: expected {} hints, got {}; the hints stay hidden", StepCount,
                             hints.size());
 }
 
 void FirstTimeHints::Update() {
-    if (!view || static_cast<int>(hints.size()) != StepCount) return;
+    if (!view || !carrier || static_cast<int>(hints.size()) != StepCount) return;
     if (!Playing() || learnt >= StepCount) {
         view->Hide();
         return;
@@ -52,7 +55,7 @@ bool FirstTimeHints::Playing() const {
 }
 
 bool FirstTimeHints::Holding() const {
-    return taker->pickedUp;
+    return carrier->pickedUp;
 }
 
 bool FirstTimeHints::Done(Step step) const {
@@ -76,7 +79,8 @@ bool FirstTimeHints::Done(Step step) const {
 // Adds the ground the character covered since the last frame: any walk while learning to walk,
 // only a walk with an item while learning to carry.
 void FirstTimeHints::Track() {
-    hh::Vector3 position = taker->transform().Position();
+    // The carrier sits on the character's root, which moves with him.
+    hh::Vector3 position = carrier->transform().Position();
     position.y = 0;
     const bool counts = Current() == Step::Walk || (Current() == Step::Carry && Holding());
     if (tracking && counts) travelled += glm::distance(position, lastPosition);
@@ -85,7 +89,5 @@ void FirstTimeHints::Track() {
 }
 
 void FirstTimeHints::Describe(hh::TypeBuilder<FirstTimeHints>& type) {
-    type.Field("hints", &FirstTimeHints::hints)
-        .Field("learnDistance", &FirstTimeHints::learnDistance)
-        .Field("taker", &FirstTimeHints::taker);
+    type.Field("hints", &FirstTimeHints::hints).Field("learnDistance", &FirstTimeHints::learnDistance);
 }

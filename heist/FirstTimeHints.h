@@ -20,10 +20,9 @@ public:
     std::vector<std::string> hints;
     // Distance the character covers before walking (and carrying) counts as learnt.
     float learnDistance = 1.5f;
-    // The player's carrier: whether it holds an item, and where the character is.
-    hh::Ref<PlayerTaker> taker;
 
-    // Before the first frame: finds the heads-up display's hint bubble and the stored progress.
+    // Before the first frame: finds the heads-up display's hint bubble, the player's carrier and
+    // the stored progress.
     void Start() override;
     // Every frame: moves on when the player has done what the shown hint says, then shows it.
     void Update() override;
@@ -40,6 +39,7 @@ private:
     void Track();
 
     hh::Ref<UiHint> view;
+    hh::Ref<PlayerTaker> carrier;
     int learnt = 0;
     float travelled = 0;
     hh::Vector3 lastPosition{0};

@@ -11,6 +11,7 @@
 #include "platform/content/ProjectSettings.h"
 #include "platform/core/CoreTypes.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FrameProfile.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/MouseEvents.h"
@@ -94,6 +95,7 @@ void AddEngineSystems(Engine& engine) {
     auto& render = engine.AddSystem<RenderSystem>();
     auto& ui = engine.AddSystem<UIRenderSystem>();
     render.AddOverlay(0, [&render, &ui](const OverlayTarget&) {
+        FrameProfile::Scope profile(FramePhase::UI);
         if (const GraphicsContext* context = render.Context()) ui.Draw(*context);
     });
 }

@@ -17,6 +17,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/inspector/Inspector.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/RenderSystem.h"
@@ -63,6 +64,7 @@ int Host::Run(int argc, char** argv, const GameDefinition& game) {
         render->drawOnlyCaptures = options.headless;
     }
     if (options.mute) engine.GetSystem<AudioSystem>()->SetMuted(true);
+    AddInspector(engine);
     if (game.registerTypes) game.registerTypes();
     engine.SetBuildList(game.buildList ? game.buildList() : std::vector<std::shared_ptr<SceneSource>>{});
     if (game.configure && !game.configure(engine, options)) {
@@ -155,12 +157,21 @@ void Host::CaptureSceneStarts(Engine& engine) {
     });
 }
 
-bool Host::PumpEvents() {
+void Host::AddInspector(Engine& engine) {
+    auto& inspector = engine.AddSystem<Inspector>();
+    if (auto* render = engine.GetSystem<RenderSystem>()) inspector.Attach(*render);
+    inspector.SetOpen(options.inspector);
+    if (!options.inspectorPick.empty()) inspector.SelectWhenFound(options.inspectorPick);
+}
+
+bool Host::PumpEvents(Engine& engine) {
     SDL_Event event;
     bool open = true;
+    auto* inspector = engine.GetSystem<Inspector>();
     while (SDL_WasInit(SDL_INIT_VIDEO) && SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT || event.type == SDL_APP_TERMINATING) open = false;
         HandleLifecycle(event);
+        if (inspector && inspector->TakeEvent(event)) continue;
         HostEvents::Received().Invoke(event);
     }
     return open;
@@ -214,7 +225,7 @@ void Host::Loop(Engine& engine) {
     std::filesystem::path shots(options.outDir);
     int appliedVSync = -1;
     for (long long frame = 1; frame <= frames && !Application::quitRequested; ++frame) {
-        if (!PumpEvents()) break;
+        if (!PumpEvents(engine)) break;
         // An app in the background runs no frames; the time away is no frame's time once it is back.
         if (inBackground) {
             SDL_WaitEventTimeout(nullptr, 100);

@@ -38,8 +38,10 @@ private:
     // With screenshots on, the first frame of every loaded scene is captured too.
     void CaptureSceneStarts(Engine& engine);
     void Loop(Engine& engine);
-    // Polls SDL's events; false once the window asks to close or the system ends the app.
-    bool PumpEvents();
+    void AddInspector(Engine& engine);
+    // Polls SDL's events (the inspector takes its own first); false once the window asks to close
+    // or the system ends the app.
+    bool PumpEvents(Engine& engine);
     // The phone's app lifecycle: going to the background pauses the game and saves; coming back
     // resumes it where it was.
     void HandleLifecycle(const SDL_Event& event);

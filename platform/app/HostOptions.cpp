@@ -27,6 +27,9 @@ std::optional<int> HostOptions::Parse(int argc, char** argv) {
     });
     app.add_flag("--mute", mute, "No sound");
     app.add_flag("--gizmos", gizmos, "Show the components' debug drawing");
+    auto* inspectorOption = app.add_option("--inspector", inspectorPick,
+                                           "Open the inspector (F1), selecting the object of this name")
+                                ->expected(0, 1);
     app.add_flag("--check-content", checkContent,
                  "Load every scene, level and prefab, check them and exit (1 on any error line)");
     app.add_flag("--verbose", verbose,
@@ -38,6 +41,7 @@ std::optional<int> HostOptions::Parse(int argc, char** argv) {
     }
     std::sscanf(size.c_str(), "%dx%d", &width, &height);
     if (seedOption->count() > 0) seed = seedValue;
+    inspector = inspectorOption->count() > 0;
     return std::nullopt;
 }
 

@@ -20,6 +20,8 @@ struct HostOptions {
     int height = 960;
     bool mute = false;
     bool gizmos = false;        // debug drawing of the components' gizmos
+    bool inspector = false;     // the developer overlay open from the start
+    std::string inspectorPick;  // the object it selects once one of that name exists
     bool checkContent = false;  // check the content instead of playing
     bool verbose = false;       // log lines a player does not need (the scene trees on exit)
 

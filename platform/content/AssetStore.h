@@ -41,6 +41,10 @@ public:
 
     // Forgets every cached asset (a changed content folder, tests).
     void Clear() { cache.clear(); }
+    // Forgets the cached assets of one kind: their next load reads the files again.
+    void Forget(std::type_index type) {
+        std::erase_if(cache, [type](const auto& entry) { return entry.first.first == type; });
+    }
 
 private:
     AssetStore();

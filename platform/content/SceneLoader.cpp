@@ -193,39 +193,40 @@ void SceneLoader::ApplyProperties(const Json& object, GameObject& target, const 
             FieldCodec<bool>::Read(active, value, *this, at);
             target.SetActive(active);
         } else if (key == "transform") {
-            ApplyTransform(value, target.transform(), at);
+            ReadTransform(value, target.transform(), *this, at);
         }
     }
 }
 
-void SceneLoader::ApplyTransform(const Json& value, Transform& transform, const std::string& path) {
+void SceneLoader::ReadTransform(const Json& value, Transform& transform, FieldReader& reader,
+                                const std::string& path) {
     if (!value.is_object()) {
-        Error(path, "expected {\"position\", \"euler\", \"scale\"}, got " + DescribeJson(value));
+        reader.Error(path, "expected {\"position\", \"euler\", \"scale\"}, got " + DescribeJson(value));
         return;
     }
     for (const auto& [key, item] : value.items()) {
         std::string at = Child(path, key);
         if (key == "position") {
             Vector3 position = transform.LocalPosition();
-            FieldCodec<Vector3>::Read(position, item, *this, at);
+            FieldCodec<Vector3>::Read(position, item, reader, at);
             transform.SetLocalPosition(position);
         } else if (key == "euler") {
             Quaternion rotation = transform.LocalRotation();
-            FieldCodec<Quaternion>::Read(rotation, item, *this, at);
+            FieldCodec<Quaternion>::Read(rotation, item, reader, at);
             transform.SetLocalRotation(rotation);
         } else if (key == "scale") {
             // A single number scales uniformly.
             Vector3 scale = transform.LocalScale();
             float uniform = 1;
             if (item.is_number()) {
-                FieldCodec<float>::Read(uniform, item, *this, at);
+                FieldCodec<float>::Read(uniform, item, reader, at);
                 scale = Vector3(uniform);
             } else {
-                FieldCodec<Vector3>::Read(scale, item, *this, at);
+                FieldCodec<Vector3>::Read(scale, item, reader, at);
             }
             transform.SetLocalScale(scale);
         } else {
-            Error(at, "unknown key of a transform (keys: position, euler, scale)");
+            reader.Error(at, "unknown key of a transform (keys: position, euler, scale)");
         }
     }
 }

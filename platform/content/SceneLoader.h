@@ -30,6 +30,10 @@ public:
 
     int ErrorCount() const { return errors; }
 
+    // Reads a "transform" value ({"position", "euler", "scale"}) into `transform`, as scenes hold it.
+    static void ReadTransform(const Json& value, Transform& transform, FieldReader& reader,
+                              const std::string& path);
+
     void Error(const std::string& path, std::string_view message) override;
     std::shared_ptr<const Asset> LoadAsset(std::type_index type, const std::string& contentPath,
                                            const std::string& path) override;
@@ -55,7 +59,6 @@ private:
                                     int depth);
     GameObject* BuildPrefabRoot(const Prefab& prefab, Transform* parent, int depth, Scope** inner);
     void ApplyProperties(const Json& object, GameObject& target, const std::string& path, bool instance);
-    void ApplyTransform(const Json& value, Transform& transform, const std::string& path);
     void BuildContents(const Json& object, GameObject& target, const std::string& path, int depth);
     void BuildComponent(const Json& component, GameObject& target, const std::string& path);
     void ReadComponentFields(const TypeInfo& type, Component& component, const Json& fields,

@@ -18,8 +18,9 @@ struct Collision;
 class Routine;
 struct RoutineHandle;
 
-// The steps a behaviour may override; the engine keeps one list per step and puts a behaviour on
-// it only if its type overrides that step.
+// The steps a behaviour may override, as mask bits. The engine keeps one list of the behaviours
+// that override any of them, each with the mask of its type's overrides; a step visits the entries
+// whose mask holds it.
 enum Phase : uint32_t {
     PhaseNone = 0,
     PhaseFixedUpdate = 1u << 0,

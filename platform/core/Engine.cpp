@@ -5,6 +5,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/Component.h"
+#include "platform/core/FrameProfile.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -45,6 +46,8 @@ std::unique_ptr<Scene> Engine::MakeScene(std::string name, int buildIndex) {
 }
 
 void Engine::Tick(float realDeltaTime) {
+    FrameProfile::BeginFrame();
+    FrameProfile::Scope profile(FramePhase::Update);
     ++Time::frameCount;
     Time::unscaledDeltaTime = realDeltaTime;
     Time::unscaledTime += realDeltaTime;

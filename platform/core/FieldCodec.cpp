@@ -38,7 +38,7 @@ void ReadFields(const std::vector<FieldInfo>& fields, std::string_view ownerName
         for (const FieldInfo& field : fields) {
             if (field.name == key) found = &field;
         }
-        std::string itemPath = path.empty() ? key : path + "." + key;
+        std::string itemPath = path.empty() ? key : fmt::format("{}.{}", path, key);
         if (!found) {
             std::string names;
             for (const FieldInfo& field : fields) names += (names.empty() ? "" : ", ") + field.name;
@@ -83,6 +83,17 @@ void FieldCodec<Color>::Read(Color& out, const Json& value, FieldReader& reader,
     bool read = detail::ReadFloats<3>(channels, value) || detail::ReadFloats<4>(channels, value);
     if (!read) return detail::Mismatch<Color>(value, reader, path);
     out = {channels[0], channels[1], channels[2], channels[3]};
+}
+
+Json FieldCodec<LayerMask>::Write(LayerMask value) {
+    Json names = Json::array();
+    for (int layer = 0; layer < LayerMask::LayerCount; ++layer) {
+        if (!value.Contains(layer)) continue;
+        std::string name = LayerMask::LayerToName(layer);
+        if (name.empty()) return value.value;
+        names.push_back(name);
+    }
+    return names;
 }
 
 void FieldCodec<LayerMask>::Read(LayerMask& out, const Json& value, FieldReader& reader,

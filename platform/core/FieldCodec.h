@@ -51,9 +51,29 @@ public:
 };
 
 // How a value of kind V is read from JSON and copied into a clone. Every supported field kind
-// has a specialisation; a field of any other kind does not compile.
+// has a specialisation; a field of any other kind does not compile. A codec with `kind` and
+// `Write(value)` (the value as content would hold it) can also be shown and edited live.
 template <class V>
 struct FieldCodec;
+
+// What a field holds, so that an editor picks its widget.
+enum class FieldKind {
+    Other,
+    Bool,
+    Int,
+    Float,
+    String,
+    Enum,
+    Vector2,
+    Vector3,
+    Color,
+    Rotation,
+    LayerMask,
+    Reference,
+    Asset,
+    List,
+    Record
+};
 
 // Registered name of a component type, or its C++ name.
 std::string RegisteredTypeName(const std::type_info& type);
@@ -93,7 +113,9 @@ struct PlainCopy {
 
 template <>
 struct FieldCodec<bool> : detail::PlainCopy<bool> {
+    static constexpr FieldKind kind = FieldKind::Bool;
     static std::string Expected() { return "true or false"; }
+    static Json Write(bool value) { return value; }
     static void Read(bool& out, const Json& value, FieldReader& reader, const std::string& path) {
         if (!value.is_boolean()) return detail::Mismatch<bool>(value, reader, path);
         out = value.get<bool>();
@@ -102,7 +124,9 @@ struct FieldCodec<bool> : detail::PlainCopy<bool> {
 
 template <>
 struct FieldCodec<int> : detail::PlainCopy<int> {
+    static constexpr FieldKind kind = FieldKind::Int;
     static std::string Expected() { return "a whole number"; }
+    static Json Write(int value) { return value; }
     static void Read(int& out, const Json& value, FieldReader& reader, const std::string& path) {
         if (value.is_number_unsigned() &&
             value.get<uint64_t>() <= uint64_t(std::numeric_limits<int>::max())) {
@@ -119,7 +143,9 @@ struct FieldCodec<int> : detail::PlainCopy<int> {
 
 template <>
 struct FieldCodec<float> : detail::PlainCopy<float> {
+    static constexpr FieldKind kind = FieldKind::Float;
     static std::string Expected() { return "a number"; }
+    static Json Write(float value) { return value; }
     static void Read(float& out, const Json& value, FieldReader& reader, const std::string& path) {
         if (!detail::IsFloat(value)) return detail::Mismatch<float>(value, reader, path);
         out = value.get<float>();
@@ -128,7 +154,9 @@ struct FieldCodec<float> : detail::PlainCopy<float> {
 
 template <>
 struct FieldCodec<std::string> : detail::PlainCopy<std::string> {
+    static constexpr FieldKind kind = FieldKind::String;
     static std::string Expected() { return "a string"; }
+    static Json Write(const std::string& value) { return value; }
     static void Read(std::string& out, const Json& value, FieldReader& reader, const std::string& path) {
         if (!value.is_string()) return detail::Mismatch<std::string>(value, reader, path);
         out = value.get<std::string>();
@@ -138,6 +166,22 @@ struct FieldCodec<std::string> : detail::PlainCopy<std::string> {
 template <class E>
 requires std::is_enum_v<E>
 struct FieldCodec<E> : detail::PlainCopy<E> {
+    static constexpr FieldKind kind = FieldKind::Enum;
+    static Json Write(E value) {
+        if constexpr (NamedEnum<E>) {
+            for (const auto& [name, item] : EnumNames<E>::values) {
+                if (item == value) return name;
+            }
+        }
+        return static_cast<int>(value);
+    }
+    static std::vector<std::string> Names() {
+        std::vector<std::string> names;
+        if constexpr (NamedEnum<E>) {
+            for (const auto& [name, item] : EnumNames<E>::values) names.emplace_back(name);
+        }
+        return names;
+    }
     static std::string Expected() {
         if constexpr (NamedEnum<E>) {
             std::string names;
@@ -173,7 +217,9 @@ struct FieldCodec<E> : detail::PlainCopy<E> {
 
 template <>
 struct FieldCodec<Vector2> : detail::PlainCopy<Vector2> {
+    static constexpr FieldKind kind = FieldKind::Vector2;
     static std::string Expected() { return "[x, y]"; }
+    static Json Write(const Vector2& value) { return {value.x, value.y}; }
     static void Read(Vector2& out, const Json& value, FieldReader& reader, const std::string& path) {
         Vector2 read;
         if (!detail::ReadFloats<2>(&read.x, value)) return detail::Mismatch<Vector2>(value, reader, path);
@@ -183,7 +229,9 @@ struct FieldCodec<Vector2> : detail::PlainCopy<Vector2> {
 
 template <>
 struct FieldCodec<Vector3> : detail::PlainCopy<Vector3> {
+    static constexpr FieldKind kind = FieldKind::Vector3;
     static std::string Expected() { return "[x, y, z]"; }
+    static Json Write(const Vector3& value) { return {value.x, value.y, value.z}; }
     static void Read(Vector3& out, const Json& value, FieldReader& reader, const std::string& path) {
         Vector3 read;
         if (!detail::ReadFloats<3>(&read.x, value)) return detail::Mismatch<Vector3>(value, reader, path);
@@ -194,14 +242,18 @@ struct FieldCodec<Vector3> : detail::PlainCopy<Vector3> {
 // Colours: [r, g, b], [r, g, b, a] (0 to 1) or "#RRGGBB" / "#RRGGBBAA".
 template <>
 struct FieldCodec<Color> : detail::PlainCopy<Color> {
+    static constexpr FieldKind kind = FieldKind::Color;
     static std::string Expected() { return "[r, g, b], [r, g, b, a] or \"#RRGGBB(AA)\""; }
+    static Json Write(const Color& value) { return {value.r, value.g, value.b, value.a}; }
     static void Read(Color& out, const Json& value, FieldReader& reader, const std::string& path);
 };
 
 // Rotations are written as Euler angles in degrees.
 template <>
 struct FieldCodec<Quaternion> : detail::PlainCopy<Quaternion> {
+    static constexpr FieldKind kind = FieldKind::Rotation;
     static std::string Expected() { return "Euler angles [x, y, z]"; }
+    static Json Write(const Quaternion& value) { return FieldCodec<Vector3>::Write(math::ToEuler(value)); }
     static void Read(Quaternion& out, const Json& value, FieldReader& reader, const std::string& path) {
         Vector3 euler;
         if (!detail::ReadFloats<3>(&euler.x, value)) return detail::Mismatch<Quaternion>(value, reader, path);
@@ -212,14 +264,32 @@ struct FieldCodec<Quaternion> : detail::PlainCopy<Quaternion> {
 // Layer masks: a list of layer names (or one name, or the bits as a number).
 template <>
 struct FieldCodec<LayerMask> : detail::PlainCopy<LayerMask> {
+    static constexpr FieldKind kind = FieldKind::LayerMask;
     static std::string Expected() { return "a list of layer names"; }
+    // The names of its layers, or the bits as a number when a layer in it has no name.
+    static Json Write(LayerMask value);
     static void Read(LayerMask& out, const Json& value, FieldReader& reader, const std::string& path);
 };
 
 template <class T>
 requires std::is_base_of_v<Object, T>
 struct FieldCodec<Ref<T>> {
+    static constexpr FieldKind kind = FieldKind::Reference;
     static std::string Expected() { return "a reference \"#id\" or \"#id/Type\", or null"; }
+    // Live objects have no file ids: a reference shows as "#name" of its object (and "/Type" when
+    // it may hold any component), null when empty.
+    static Json Write(const Ref<T>& value) {
+        Object* target = value.Get();
+        if (!target) return nullptr;
+        auto* component = dynamic_cast<Component*>(target);
+        GameObject* object = component ? &component->gameObject() : dynamic_cast<GameObject*>(target);
+        if (!object) return nullptr;
+        std::string text = "#" + object->name;
+        if constexpr (std::is_same_v<T, Object> || std::is_same_v<T, Component>) {
+            if (component) text += "/" + RegisteredTypeName(typeid(*component));
+        }
+        return text;
+    }
     static void Read(Ref<T>& out, const Json& value, FieldReader& reader, const std::string& path) {
         if (value.is_null()) {
             out.Reset();
@@ -253,7 +323,11 @@ private:
 template <class A>
 requires std::is_base_of_v<Asset, A>
 struct FieldCodec<std::shared_ptr<const A>> : detail::PlainCopy<std::shared_ptr<const A>> {
+    static constexpr FieldKind kind = FieldKind::Asset;
     static std::string Expected() { return "a content path, or null"; }
+    static Json Write(const std::shared_ptr<const A>& value) {
+        return value ? Json(value->path) : Json(nullptr);
+    }
     static void Read(std::shared_ptr<const A>& out, const Json& value, FieldReader& reader,
                      const std::string& path) {
         if (value.is_null()) {
@@ -275,6 +349,13 @@ struct FieldCodec<std::shared_ptr<const A>> : detail::PlainCopy<std::shared_ptr<
 
 template <class V>
 struct FieldCodec<std::vector<V>> {
+    static constexpr FieldKind kind = FieldKind::List;
+    static Json Write(const std::vector<V>& values) requires requires(const V& v) { FieldCodec<V>::Write(v); }
+    {
+        Json list = Json::array();
+        for (const V& value : values) list.push_back(FieldCodec<V>::Write(value));
+        return list;
+    }
     // Appended rather than `"..." + Expected()`: GCC 12 at -O3 sees a false out-of-bounds copy there.
     static std::string Expected() { return std::string("a list of ").append(FieldCodec<V>::Expected()); }
     static void Read(std::vector<V>& out, const Json& value, FieldReader& reader, const std::string& path) {
@@ -300,9 +381,55 @@ struct FieldInfo {
     std::string expected;
     std::function<void(void* owner, const Json&, FieldReader&, const std::string& path)> read;
     std::function<void(void* to, const void* from, const FieldCloner&)> copy;
+    // The value as content would hold it; null for a kind that cannot be written back.
+    std::function<Json(const void* owner)> write;
+    FieldKind kind = FieldKind::Other;
+    FieldKind elementKind = FieldKind::Other;  // of a list's items
+    std::vector<std::string> names;            // of an enum (or of a list's enum items)
+    // For a Ref field: tells the owner's Ref its own name, for error lines.
+    std::function<void(void* owner)> nameRef;
 };
 
 namespace detail {
+
+template <class V>
+constexpr FieldKind KindOf() {
+    if constexpr (requires { FieldCodec<V>::kind; }) {
+        return FieldCodec<V>::kind;
+    } else {
+        return FieldKind::Other;
+    }
+}
+
+template <class V>
+struct ListItem {
+    using type = void;
+};
+template <class V>
+struct ListItem<std::vector<V>> {
+    using type = V;
+};
+
+template <class V>
+std::vector<std::string> EnumChoices() {
+    if constexpr (requires { FieldCodec<V>::Names(); }) {
+        return FieldCodec<V>::Names();
+    } else {
+        return {};
+    }
+}
+
+// Kind, items and enum names of a field of kind V.
+template <class V>
+void DescribeKind(FieldInfo& field) {
+    field.kind = KindOf<V>();
+    field.names = EnumChoices<V>();
+    using Item = typename ListItem<V>::type;
+    if constexpr (!std::is_void_v<Item>) {
+        field.elementKind = KindOf<Item>();
+        field.names = EnumChoices<Item>();
+    }
+}
 
 // `Cast` turns the owner's address (as the caller passes it) into Owner*.
 template <class Owner, class V, class Cast>
@@ -317,6 +444,12 @@ FieldInfo MakeField(std::string name, V Owner::*member, Cast cast) {
     field.copy = [member, cast](void* to, const void* from, const FieldCloner& cloner) {
         FieldCodec<V>::Copy(cast(to)->*member, cast(const_cast<void*>(from))->*member, cloner);
     };
+    if constexpr (requires(const V& value) { FieldCodec<V>::Write(value); }) {
+        field.write = [member, cast](const void* owner) {
+            return FieldCodec<V>::Write(cast(const_cast<void*>(owner))->*member);
+        };
+    }
+    DescribeKind<V>(field);
     return field;
 }
 
@@ -363,7 +496,16 @@ struct FieldCodec<R> {
         }();
         return info;
     }
+    static constexpr FieldKind kind = FieldKind::Record;
     static std::string Expected() { return "an object of fields"; }
+    // The fields that can be written back.
+    static Json Write(const R& value) {
+        Json object = Json::object();
+        for (const FieldInfo& field : Info().fields) {
+            if (field.write) object[field.name] = field.write(&value);
+        }
+        return object;
+    }
     static void Read(R& out, const Json& value, FieldReader& reader, const std::string& path) {
         if (!value.is_object()) return detail::Mismatch<R>(value, reader, path);
         ReadFields(Info().fields, DemangledName(typeid(R)), &out, value, reader, path);

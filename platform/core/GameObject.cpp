@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace hh {
 
@@ -56,6 +57,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component, uint32
     if (auto* asTransform = dynamic_cast<Transform*>(added); asTransform && !transformComponent) {
         transformComponent = asTransform;
     }
+    TypeRegistry::Global().NameRefFields(*added);
     added->OnAttached();
     Engine::Get().ComponentAdded(*added, phases);
     return added;

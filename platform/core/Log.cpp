@@ -2,6 +2,7 @@
 
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/spdlog.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -111,6 +112,22 @@ std::optional<std::string> RepeatSuffix(LogState& state, LogLevel level, const s
     return fmt::format(" ... repeated {} times", times);
 }
 
+// The console's form of a line: coloured on a terminal, plain text where the console is redirected.
+std::string ConsoleLine(LogLevel level, std::string_view message, const std::string& plain,
+                        const std::string& suffix, bool terminal) {
+    if (!terminal) {
+        std::string_view tag = level == LogLevel::Error     ? "[error] "
+                               : level == LogLevel::Warning ? "[warning] "
+                                                            : "";
+        return fmt::format("{}{}{}\n", tag, plain, suffix);
+    }
+    std::string_view prefix = level == LogLevel::Error     ? "\x1b[31m[error]\x1b[0m "
+                              : level == LogLevel::Warning ? "\x1b[33m[warning]\x1b[0m "
+                                                           : "";
+    std::string body = MarkupToAnsi(message);
+    return fmt::format("{}{}{}{}\n", prefix, body, body.size() == message.size() ? "" : "\x1b[0m", suffix);
+}
+
 }  // namespace
 
 std::string StripMarkup(std::string_view message) {
@@ -146,14 +163,9 @@ void Debug::Write(LogLevel level, std::string_view message) {
         state.file->flush();
     }
     if (!state.console) return;
-    std::string_view prefix = level == LogLevel::Error     ? "\x1b[31m[error]\x1b[0m "
-                              : level == LogLevel::Warning ? "\x1b[33m[warning]\x1b[0m "
-                                                           : "";
-    std::string body = MarkupToAnsi(message);
-    std::string line =
-        fmt::format("{}{}{}{}\n", prefix, body, body.size() == message.size() ? "" : "\x1b[0m", *suffix);
     // Each line out at once: a log redirected to a file or a pipe is read while the game runs.
     std::FILE* stream = level == LogLevel::Info ? stdout : stderr;
+    std::string line = ConsoleLine(level, message, plain, *suffix, isatty(fileno(stream)) != 0);
     std::fwrite(line.data(), 1, line.size(), stream);
     std::fflush(stream);
 }

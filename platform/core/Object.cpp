@@ -1,6 +1,7 @@
 #include "platform/core/Object.h"
 
 #include <cxxabi.h>
+#include <fmt/format.h>
 
 #include <cstdlib>
 #include <memory>
@@ -35,6 +36,12 @@ std::string DemangledName(const std::type_info& type) {
     std::string name = status == 0 && demangled ? demangled.get() : type.name();
     if (name.starts_with("hh::")) name.erase(0, 4);
     return name;
+}
+
+std::string MissingReferenceMessage(const std::type_info& type, const char* field) {
+    std::string message = "missing reference to " + DemangledName(type);
+    if (field) message += fmt::format(" (field {})", field);
+    return message;
 }
 
 }  // namespace hh

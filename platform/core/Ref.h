@@ -20,6 +20,9 @@ public:
 
 std::string DemangledName(const std::type_info& type);
 
+// "missing reference to Type", and " (field Owner.name)" when the reference knows its field.
+std::string MissingReferenceMessage(const std::type_info& type, const char* field);
+
 // The handle every stored reference uses: reads as empty once its target is destroyed.
 template <class T>
 class Ref {
@@ -33,6 +36,22 @@ public:
     template <class U>
     requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
         : Ref(other.Get()) {}  // NOLINT(google-explicit-constructor)
+    // A copy names the field it came from; an assignment keeps the field it is.
+    Ref(const Ref& other) = default;
+    Ref(Ref&& other) noexcept = default;
+    Ref& operator=(const Ref& other) {
+        if (this == &other) return *this;
+        ptr = other.ptr;
+        life = other.life;
+        if (!field) field = other.field;
+        return *this;
+    }
+    Ref& operator=(Ref&& other) noexcept {
+        ptr = other.ptr;
+        life = std::move(other.life);
+        if (!field) field = other.field;
+        return *this;
+    }
 
     // The target, or null when it was never set or has been destroyed.
     T* Get() const { return life && life->alive ? ptr : nullptr; }
@@ -41,10 +60,10 @@ public:
     T* operator->() const { return &Require(); }
     T& operator*() const { return Require(); }
 
-    // The target, or a MissingReferenceError naming the type.
+    // The target, or a MissingReferenceError naming the type and, when known, the field.
     T& Require() const {
         T* target = Get();
-        if (!target) throw MissingReferenceError("missing reference to " + DemangledName(typeid(T)));
+        if (!target) throw MissingReferenceError(MissingReferenceMessage(typeid(T), field));
         return *target;
     }
 
@@ -53,6 +72,11 @@ public:
         life.reset();
     }
 
+    // The field this reference is ("EnemyData.taker"), for error lines: a registered component's
+    // Ref fields learn their names when the component is added. The text outlives every Ref.
+    void SetField(const char* name) { field = name; }
+    const char* Field() const { return field; }
+
     friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.Get() == nullptr; }
     friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
@@ -60,6 +84,7 @@ public:
 private:
     T* ptr = nullptr;
     std::shared_ptr<Liveness> life;
+    const char* field = nullptr;
 };
 
 }  // namespace hh

@@ -1,5 +1,7 @@
 #include "platform/core/TypeRegistry.h"
 
+#include <unordered_set>
+
 #include "platform/core/Log.h"
 
 namespace hh {
@@ -31,6 +33,20 @@ const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {
         }
     }
     return nullptr;
+}
+
+const char* detail::InternFieldLabel(std::string label) {
+    // Set nodes never move, so the text stays where the Refs point.
+    static std::unordered_set<std::string> labels;
+    return labels.insert(std::move(label)).first->c_str();
+}
+
+void TypeRegistry::NameRefFields(Component& component) const {
+    const TypeInfo* info = Of(component);
+    if (!info) return;
+    info->ForEachField([&component](const FieldInfo& field) {
+        if (field.nameRef) field.nameRef(&component);
+    });
 }
 
 void TypeInfo::ForEachField(const std::function<void(const FieldInfo&)>& visit) const {

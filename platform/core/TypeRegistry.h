@@ -38,6 +38,14 @@ struct MethodInfo {
 
 namespace detail {
 
+template <class V>
+struct IsRef : std::false_type {};
+template <class X>
+struct IsRef<Ref<X>> : std::true_type {};
+
+// A lasting copy of "Type.field" for the Refs of that field to point at.
+const char* InternFieldLabel(std::string label);
+
 inline std::optional<MethodArgument> AcceptNothing(const MethodArgument& value) {
     if (std::holds_alternative<std::monostate>(value)) return value;
     return std::nullopt;
@@ -129,9 +137,13 @@ public:
     // A field content may set and Instantiate copies: `.Field("speed", &T::speed)`.
     template <class C, class V>
     requires std::is_base_of_v<C, T> TypeBuilder& Field(std::string name, V C::*member) {
-        info.fields.push_back(detail::MakeField(std::move(name), member, [](void* owner) {
-            return static_cast<T*>(static_cast<Component*>(owner));
-        }));
+        auto cast = [](void* owner) { return static_cast<T*>(static_cast<Component*>(owner)); };
+        FieldInfo field = detail::MakeField(name, member, cast);
+        if constexpr (detail::IsRef<V>::value) {
+            const char* label = detail::InternFieldLabel(info.name + "." + name);
+            field.nameRef = [member, cast, label](void* owner) { (cast(owner)->*member).SetField(label); };
+        }
+        info.fields.push_back(std::move(field));
         return *this;
     }
     // A method content may call: `.Method("BtnContinue", &T::BtnContinue)`.
@@ -180,6 +192,8 @@ public:
     const TypeInfo* Of(const Component& component) const { return Find(typeid(component)); }
     const MethodInfo* FindMethod(const Component& component, std::string_view methodName,
                                  const MethodArgument& argument = {}) const;
+    // Tells each registered Ref field of a new component its name.
+    void NameRefFields(Component& component) const;
     std::vector<const TypeInfo*> Types() const;
 
 private:

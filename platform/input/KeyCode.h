@@ -89,7 +89,9 @@ std::optional<KeyCode> KeyFromName(std::string_view name);
 // A key in a content field is its name ("L", "Space").
 template <>
 struct FieldCodec<KeyCode> : detail::PlainCopy<KeyCode> {
+    static constexpr FieldKind kind = FieldKind::String;
     static std::string Expected() { return "a key name such as \"L\" or \"Space\""; }
+    static Json Write(KeyCode value) { return std::string(KeyName(value)); }
     static void Read(KeyCode& out, const Json& value, FieldReader& reader, const std::string& path);
 };
 

@@ -30,9 +30,9 @@ struct NavRaycastHit {
 
 // The navigation grid: walkable floor cells on the XZ plane, eroded by the agent radius, minus
 // obstacles. Static obstacles are baked in; dynamic ones carve cells with a per-cell blocker count so
-// removing one restores the baked state exactly. Paths are A* over 8-connected cells (never cutting a
-// blocked corner) pulled taut by line of sight. Queries reuse scratch buffers held here, so one grid
-// serves one thread.
+// removing one restores the baked state exactly. Paths come from a jump point search over 8-connected
+// cells (never cutting a blocked corner), pulled taut by line of sight. Queries reuse scratch buffers held
+// here, so one grid serves one thread.
 class NavGrid {
 public:
     // Rasterises the floor boxes (their top faces are the walkable height; the highest wins where they
@@ -68,6 +68,13 @@ public:
     int Width() const { return width; }
     int Depth() const { return depth; }
     int WalkableCellCount() const;
+    // Calls `visit` with the centre (at floor height) of every walkable cell, for debug drawing.
+    template <class F>
+    void ForEachWalkableCell(F&& visit) const {
+        for (int32_t cell = 0; cell < static_cast<int32_t>(walkable.size()); ++cell) {
+            if (walkable[cell]) visit(CellCentre(cell));
+        }
+    }
 
 private:
     struct Obstacle {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/FrameProfile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -119,6 +120,7 @@ bool NavSystem::StaticsChanged() const {
 }
 
 void NavSystem::AfterUpdate() {
+    FrameProfile::Scope profile(FramePhase::Navigation);
     if (SourcesMoved()) MarkSourcesChanged();
     NavGrid& current = Grid();
     // Obstacles first, so agents plan on this frame's grid.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/FrameProfile.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -396,6 +397,7 @@ void PhysicsSystem::RefreshFilters() {
 // The step.
 
 void PhysicsSystem::FixedStep() {
+    FrameProfile::Scope profile(FramePhase::Physics);
     unloading = false;
     Sync(true);
     for (auto& entry : rigidbodies) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/FrameProfile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
@@ -94,6 +95,7 @@ void RenderSystem::RunImmediate(Camera& camera) {
             false);
         DrawSelectedGizmos();
     }
+    debugDrawing.Invoke();
     Camera::SetCurrent(nullptr);
     lastImmediate = GL::Take();
 }
@@ -108,6 +110,7 @@ void RenderSystem::DrawSelectedGizmos() {
 }
 
 void RenderSystem::Render() {
+    FrameProfile::Scope profile(FramePhase::Render);
     if (!renderer || (drawOnlyCaptures && captures.empty())) {
         for (Camera* camera : ActiveCameras()) RunImmediate(*camera);
         for (const Capture& capture : captures) {

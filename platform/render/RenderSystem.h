@@ -55,6 +55,9 @@ public:
     bool showGizmos = false;
     // The object whose subtree also draws its OnDrawGizmosSelected while gizmos are shown.
     Ref<GameObject> selection;
+    // Raised in each camera's immediate drawing after the gizmos, shown or not: engine tools add
+    // their own lines there.
+    Event<> debugDrawing;
     // Only frames that a capture asks for reach the GPU; the others run as on the null renderer.
     // For headless runs, where nobody sees the other frames.
     bool drawOnlyCaptures = false;

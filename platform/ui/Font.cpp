@@ -5,6 +5,9 @@
 #include <fstream>
 #include <iterator>
 
+// The packer's real declarations first: this file's font functions serve the inspector's font
+// atlas too, which packs with the library's rectangle packer and must share its layout.
+#include <stb_rect_pack.h>
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
 

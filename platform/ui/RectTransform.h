@@ -78,7 +78,9 @@ private:
 
 template <>
 struct FieldCodec<AuthoredPosition> : detail::PlainCopy<AuthoredPosition> {
+    static constexpr FieldKind kind = FieldKind::Vector2;
     static std::string Expected() { return FieldCodec<Vector2>::Expected(); }
+    static Json Write(const AuthoredPosition& value) { return FieldCodec<Vector2>::Write(value.value); }
     static void Read(AuthoredPosition& out, const Json& value, FieldReader& reader, const std::string& path) {
         FieldCodec<Vector2>::Read(out.value, value, reader, path);
         out.pending = true;

@@ -35,52 +35,91 @@ void RedCubeScene() {
     cube->materials = {Material::Create(Color::Red())};
 }
 
+// A temporary data folder with a shots/ folder for one run of the host.
+class HostRun {
+public:
+    HostRun() {
+        std::random_device seed;
+        folder = std::filesystem::temp_directory_path() / ("homeheist-host-" + std::to_string(seed()));
+    }
+    ~HostRun() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    // Runs the red cube scene headless with these options after the data and output folders.
+    int Run(std::vector<std::string> options) {
+        std::vector<std::string> args = {"homeheist",     "--headless", "--data",
+                                         folder.string(), "--out",      Shots().string()};
+        args.insert(args.end(), options.begin(), options.end());
+        std::vector<char*> argv;
+        for (std::string& arg : args) argv.push_back(arg.data());
+        GameDefinition game;
+        game.buildList = [] {
+            return std::vector<std::shared_ptr<SceneSource>>{
+                std::make_shared<CodeScene>("Cube", RedCubeScene)};
+        };
+        Host host;
+        return host.Run(static_cast<int>(argv.size()), argv.data(), game);
+    }
+    std::filesystem::path Shots() const { return folder / "shots"; }
+    // The RGBA pixels of a written screenshot, rows from the top.
+    std::vector<unsigned char> Read(const std::string& name, int& width, int& height) const {
+        int channels = 0;
+        unsigned char* pixels = stbi_load((Shots() / name).c_str(), &width, &height, &channels, 4);
+        if (!pixels) return {};
+        std::vector<unsigned char> copy(pixels, pixels + static_cast<size_t>(width) * height * 4);
+        stbi_image_free(pixels);
+        return copy;
+    }
+
+private:
+    std::filesystem::path folder;
+};
+
 TEST(HostTest, HeadlessRunWritesNumberedScreenshotsAndEachSceneStartAtTheAskedScale) {
-    std::random_device seed;
-    auto folder = std::filesystem::temp_directory_path() / ("homeheist-host-" + std::to_string(seed()));
-    std::string data = folder.string(), out = (folder / "shots").string();
-    std::vector<std::string> args = {"homeheist",
-                                     "--headless",
-                                     "--frames",
-                                     "5",
-                                     "--screenshot-every",
-                                     "2",
-                                     "--screenshot-scale",
-                                     "2",
-                                     "--size",
-                                     "60x100",
-                                     "--data",
-                                     data,
-                                     "--out",
-                                     out};
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    GameDefinition game;
-    game.buildList = [] {
-        return std::vector<std::shared_ptr<SceneSource>>{std::make_shared<CodeScene>("Cube", RedCubeScene)};
-    };
     LogCapture log;
-    Host host;
-    ASSERT_EQ(host.Run(static_cast<int>(argv.size()), argv.data(), game), 0);
+    HostRun run;
+    ASSERT_EQ(
+        run.Run({"--frames", "5", "--screenshot-every", "2", "--screenshot-scale", "2", "--size", "60x100"}),
+        0);
 
     std::vector<std::string> written;
-    for (const auto& entry : std::filesystem::directory_iterator(out))
+    for (const auto& entry : std::filesystem::directory_iterator(run.Shots()))
         written.push_back(entry.path().filename());
     std::sort(written.begin(), written.end());
     EXPECT_EQ(written,
               (std::vector<std::string>{"frame-000002.png", "frame-000004.png", "scene-01-Cube.png"}));
-    int width = 0, height = 0, channels = 0;
-    unsigned char* pixels =
-        stbi_load((folder / "shots" / "frame-000004.png").c_str(), &width, &height, &channels, 4);
-    ASSERT_NE(pixels, nullptr);
+    int width = 0, height = 0;
+    std::vector<unsigned char> pixels = run.Read("frame-000004.png", width, height);
+    ASSERT_FALSE(pixels.empty());
     EXPECT_EQ(width, 120);
     EXPECT_EQ(height, 200);
-    const unsigned char* middle = pixels + (100 * 120 + 60) * 4;
+    const unsigned char* middle = &pixels[(100 * 120 + 60) * 4];
     EXPECT_GT(middle[0], 100);
     EXPECT_LT(middle[1], 30);
-    stbi_image_free(pixels);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
+}
+
+TEST(HostTest, InspectorFlagWritesScreenshotsWithThePanelsOpen) {
+    LogCapture log;
+    HostRun plain, inspected;
+    std::vector<std::string> options = {"--frames", "2", "--screenshot-every", "2", "--size", "300x400"};
+    ASSERT_EQ(plain.Run(options), 0);
+    options.insert(options.end(), {"--inspector", "Cube"});
+    ASSERT_EQ(inspected.Run(options), 0);
+
+    int width = 0, height = 0;
+    std::vector<unsigned char> a = plain.Read("frame-000002.png", width, height);
+    std::vector<unsigned char> b = inspected.Read("frame-000002.png", width, height);
+    ASSERT_EQ(a.size(), b.size());
+    ASSERT_FALSE(a.empty());
+    // The toolbar spans the top rows over the black background.
+    int covered = 0;
+    for (int x = 0; x < width; ++x) {
+        size_t at = (static_cast<size_t>(height / 10) * width + x) * 4;
+        covered += std::abs(a[at] + a[at + 1] + a[at + 2] - (b[at] + b[at + 1] + b[at + 2])) > 6 ? 1 : 0;
+    }
+    EXPECT_GT(covered, width * 8 / 10);
+    EXPECT_FALSE(log.Contains("Inspector: the overlay could not start"));
 }
 
 // The scene trees on exit are for developers: only `--verbose` logs them.

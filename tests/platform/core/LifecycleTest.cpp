@@ -8,6 +8,8 @@
 #include "platform/core/Routine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/core/TypeRegistry.h"
 #include "tests/support/TestWorld.h"
 
 namespace hh {
@@ -227,6 +229,31 @@ TEST_F(LifecycleTest, AMissingReferenceEndsOneCallbackAndTheGameGoesOn) {
             EXPECT_LE(times, 61) << lines[i];
         }
     }
+}
+
+// Registered, so its Ref field knows its name; it aims through a copy of the field.
+class Aimer : public Behaviour {
+public:
+    Ref<Transform> target;
+    void Update() override {
+        Ref<Transform> aim = target;
+        aim->SetPosition({1, 2, 3});
+    }
+    static void Describe(TypeBuilder<Aimer>& type) { type.Field("target", &Aimer::target); }
+};
+
+TEST_F(LifecycleTest, AMissingReferenceNamesTheTypeAndTheField) {
+    TypeRegistry::Global().Add<Aimer>("Aimer");
+    auto* aimer = GameObject::Create("aimer")->AddComponent<Aimer>();
+    GameObject* gone = GameObject::Create("gone");
+    aimer->target = &gone->transform();  // an assignment keeps the field's name
+    Destroy(gone);
+    StepFrames(2);
+    ASSERT_EQ(log->Errors().size(), 1u);
+    std::string line = log->Errors()[0];
+    EXPECT_NE(line.find("aimer"), std::string::npos) << line;
+    EXPECT_NE(line.find("Update"), std::string::npos) << line;
+    EXPECT_NE(line.find("missing reference to Transform (field Aimer.target)"), std::string::npos) << line;
 }
 
 TEST_F(LifecycleTest, DisablingABehaviourPairsOnDisableWithOnEnable) {

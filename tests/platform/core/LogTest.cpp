@@ -51,7 +51,7 @@ TEST(LogTest, FileAndCaptureGetPlainLinesWithTheirLevel) {
 }
 
 // A console redirected to a file is fully buffered: each line still reaches the file when it is
-// written, not when the program ends.
+// written, not when the program ends, and as plain text, without the terminal's colours.
 TEST(LogTest, EachConsoleLineReachesARedirectedFileAtOnce) {
     auto path = std::filesystem::temp_directory_path() / "homeheist-logtest-console.log";
     std::fflush(stdout);
@@ -61,7 +61,7 @@ TEST(LogTest, EachConsoleLineReachesARedirectedFileAtOnce) {
     dup2(fileno(redirected), STDOUT_FILENO);
     std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
     Debug::SetConsoleEnabled(true);
-    Debug::Log("Level {0} Started", 1);
+    Debug::Log("<color=green>Level {0} Started</color>", 1);
     std::stringstream content;
     content << std::ifstream(path).rdbuf();
     Debug::SetConsoleEnabled(false);
