@@ -27,6 +27,8 @@
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/RectTransform.h"
 #include "tests/support/ShippedGame.h"
 
 namespace hh::test {
@@ -213,7 +215,14 @@ private:
         bot->SetEnabled(true);
     }
 
-    Vector2 Centre() const { return {Screen::width * 0.78f, Screen::height * 0.167f}; }
+    // Where the bot rests its thumb too: the middle of the HUD joystick's touch area.
+    static Vector2 Centre() {
+        for (Joystick* joystick : FindObjectsOfType<Joystick>()) {
+            auto corners = RectTransform::Of(joystick->gameObject()).GetWorldCorners();
+            return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+        }
+        return Vector2(0);
+    }
     bool FingerDown() const { return Input::TouchCount() > 0; }
     void Lift() { script.FingerUp(0, Centre()); }
     // The finger lands at the joystick's place again; the bot's next move follows at once.
