@@ -20,6 +20,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
@@ -352,10 +353,14 @@ protected:
         const float dt = 1 / fps;
         for (int frame = 0; frame < int(fps * 150) && !GameplayManager::Instance().gameIsOver; ++frame) {
             Vector3 before = player.Position();
+            const double simulatedBefore = Time::fixedTime;
             engine->Tick(dt);
             person.Frame(dt);
             Vector3 at = player.Position();
-            float speed = glm::length(Flat(at) - Flat(before)) / dt;
+            // The body moves only in physics steps, two or three of them in a frame at 22 per
+            // second: its speed is over the simulated time those steps covered.
+            const double simulated = Time::fixedTime - simulatedBefore;
+            float speed = simulated > 0 ? glm::length(Flat(at) - Flat(before)) / float(simulated) : 0;
             std::string where =
                 fmt::format("frame {} ({:.2f} s) act {} step {} at ({:.2f}, {:.2f}, {:.2f})", frame,
                             frame * dt, int(person.act()), person.step(), at.x, at.y, at.z);
