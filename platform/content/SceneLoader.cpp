@@ -128,6 +128,8 @@ GameObject* SceneLoader::BuildPrefabInstance(const Json& object, const std::stri
     Scope* inner = nullptr;
     GameObject* root = BuildPrefabRoot(*prefab, parent, depth, &inner);
     if (!root) return nullptr;
+    if (auto placed = instanceScopes.find(root); placed != instanceScopes.end())
+        inner->rootInstance = placed->second;
     instanceScopes[root] = inner;
     ApplyProperties(object, *root, path, true);
     if (object.contains("overrides"))
@@ -372,8 +374,13 @@ GameObject* SceneLoader::Walk(const Scope& scope, std::string_view text, std::st
             }
             within = instance->second;
         }
-        auto found = within->ids.find(id);
-        if (found == within->ids.end()) {
+        const Scope* holder = within;
+        auto found = holder->ids.find(id);
+        while (found == holder->ids.end() && holder->rootInstance) {
+            holder = holder->rootInstance;
+            found = holder->ids.find(id);
+        }
+        if (found == holder->ids.end()) {
             error = object ? fmt::format(
                                  "expected an object with id '{}' inside instance '{}' of prefab '{}', "
                                  "it has none",

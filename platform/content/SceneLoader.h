@@ -46,6 +46,9 @@ private:
         std::string file;
         std::unordered_map<std::string, GameObject*> ids;
         std::unordered_map<std::string, std::string> idPaths;
+        // When the prefab's root is itself a placed prefab: that prefab's scope, whose ids the
+        // instance's references reach too.
+        const Scope* rootInstance = nullptr;
     };
     struct Pending {
         Scope* scope;

@@ -143,6 +143,10 @@ TEST_F(AutoplayTest, ARunThroughEveryLevelWrapsToTheFirstInTheNextLoop) {
     std::vector<std::string> expected;
     for (int level = 1; level <= levels; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
+        // The bot presses Continue on the win panel of the level before: wait for this one to start.
+        const std::string started = fmt::format("start: Level_{} loop0", level);
+        for (int frame = 0; frame < 60 * 10 && !log->Contains(started); ++frame) StepFrames(1);
+        ASSERT_TRUE(log->Contains(started)) << "level " << level << " never started";
         EXPECT_EQ(FindObjectsOfType<LevelManager>().front()->level, level);
         ASSERT_TRUE(PlayRound());
         EXPECT_TRUE(run->Rounds().back().won);

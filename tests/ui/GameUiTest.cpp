@@ -87,8 +87,9 @@ TEST_F(GameUiTest, APressStartsTheRoundAndTheWinPanelGrowsInAfterThreeSeconds) {
     }
 
     Press("ContinueButton");
-    // The shipped scene has one level: the next round plays it again, and the label counts on.
-    EXPECT_EQ(LevelManager::Instance().level, 1);
+    // The next round plays the next level (the first again when the scene has only one), and the
+    // label counts on.
+    EXPECT_EQ(LevelManager::Instance().level, LevelManager::Instance().levels.size() > 1 ? 2 : 1);
     EXPECT_EQ(ShownPanels(), std::vector<std::string>{"StartPanel"});
     EXPECT_EQ(TextOf("LevelText"), "Level 2");
     EXPECT_TRUE(log->Errors().empty()) << log->Errors().front();

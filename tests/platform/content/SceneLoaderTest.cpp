@@ -158,6 +158,34 @@ TEST_F(SceneLoaderTest, ReferencesReachInsidePlacedPrefabInstances) {
     EXPECT_EQ(lens("G1")->hits, 0);
 }
 
+// A prefab whose root places another prefab (a furniture type over the item prefab): its
+// instances reach the placed prefab's ids, from overrides and references alike, each instance its
+// own, and an id neither file has is still one error line.
+TEST_F(SceneLoaderTest, APrefabRootedOnAnotherPrefabLetsItsInstancesReachThatPrefabsIds) {
+    Write("prefabs/Item.json", R"({"name": "Item", "children": [
+        {"name": "Body", "id": "body", "components": [{"type": "Probe", "label": "body"}]}]})");
+    Write("prefabs/Sofa.json", R"({"prefab": "prefabs/Item.json", "name": "Sofa",
+        "overrides": {"#body/Probe": {"count": 2}}})");
+    LoadSceneText(R"({"objects": [
+      {"prefab": "prefabs/Sofa.json", "name": "S1", "id": "s1", "overrides": {"#body/Probe": {"label": "mine"}}},
+      {"prefab": "prefabs/Sofa.json", "name": "S2", "id": "s2"},
+      {"name": "Watcher", "components": [{"type": "Probe", "target": "#s2/#body", "peer": "#s1/#body/Probe"}]},
+      {"prefab": "prefabs/Sofa.json", "name": "S3", "overrides": {"#leg/Probe": {"count": 5}}}
+    ]})");
+    ASSERT_EQ(log->Errors().size(), 1u);
+    EXPECT_NE(log->Errors().front().find("objects[3].overrides.#leg/Probe"), std::string::npos)
+        << log->Errors().front();
+    auto body = [](const char* sofa) {
+        return GameObject::Find(sofa)->transform().GetChild(0)->gameObject().GetComponent<test::Probe>();
+    };
+    EXPECT_EQ(body("S1")->label, "mine");
+    EXPECT_EQ(body("S1")->count, 2);
+    EXPECT_EQ(body("S2")->label, "body");
+    test::Probe* watcher = Find<test::Probe>("Watcher");
+    EXPECT_EQ(watcher->target.Get(), &body("S2")->transform());
+    EXPECT_EQ(watcher->peer.Get(), body("S1"));
+}
+
 // Each broken input gives exactly one error line with the file, the JSON path and what was
 // expected, and the object "After" that follows still loads.
 TEST_F(SceneLoaderTest, BrokenContentGivesOneLineAndTheRestLoads) {
