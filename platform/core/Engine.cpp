@@ -72,9 +72,8 @@ void Engine::Tick(float realDeltaTime) {
 }
 
 void Engine::StartPending() {
-    std::vector<Ref<Behaviour>> waiting;
-    std::swap(waiting, pendingStart);
-    for (auto& ref : waiting) {
+    std::swap(starting, pendingStart);
+    for (auto& ref : starting) {
         Behaviour* behaviour = ref.Get();
         if (!behaviour || behaviour->started) continue;
         if (!behaviour->IsActiveAndEnabled() || !behaviour->awoken) {
@@ -84,6 +83,7 @@ void Engine::StartPending() {
         behaviour->started = true;
         Guard(behaviour, "Start", [behaviour] { behaviour->Start(); });
     }
+    starting.clear();
 }
 
 void Engine::RunFixedSteps() {

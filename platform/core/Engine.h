@@ -154,6 +154,7 @@ private:
     };
     std::vector<PhaseEntry> phaseList;
     std::vector<Ref<Behaviour>> pendingStart;
+    std::vector<Ref<Behaviour>> starting;  // StartPending's batch, kept for its storage
     std::vector<Ref<Component>> pendingAwake;
     int construction = 0;
 

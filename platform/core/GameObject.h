@@ -44,6 +44,10 @@ public:
     T* GetComponent() const;
     template <class T>
     std::vector<T*> GetComponents() const;
+    // Calls `visit(T&)` for each live component of type T without building a list, so the
+    // per-frame walks allocate nothing; `visit` adds or removes no component of this object.
+    template <class T, class F>
+    void ForEachComponent(F&& visit) const;
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
@@ -96,11 +100,15 @@ T* GameObject::GetComponent() const {
 template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> found;
-    for (const auto& component : components) {
-        if (auto* typed = dynamic_cast<T*>(component.get()); typed && typed->IsAlive())
-            found.push_back(typed);
-    }
+    ForEachComponent<T>([&found](T& typed) { found.push_back(&typed); });
     return found;
+}
+
+template <class T, class F>
+void GameObject::ForEachComponent(F&& visit) const {
+    for (const auto& component : components) {
+        if (auto* typed = dynamic_cast<T*>(component.get()); typed && typed->IsAlive()) visit(*typed);
+    }
 }
 
 template <class T>

@@ -160,10 +160,10 @@ bool RoutineScheduler::IsDue(const Entry& entry, Point point) const {
 void RoutineScheduler::Resume(Point point) {
     if (point == Point::FixedStep) ++fixedStamp;
     if (point == Point::EndOfFrame) ++endStamp;
-    std::vector<uint64_t> ids;
-    ids.reserve(entries.size());
-    for (auto& [id, entry] : entries) ids.push_back(id);
-    for (uint64_t id : ids) {
+    // The engine calls Resume only between phases, never from inside a routine.
+    resuming.clear();
+    for (auto& [id, entry] : entries) resuming.push_back(id);
+    for (uint64_t id : resuming) {
         auto found = entries.find(id);
         if (found == entries.end()) continue;
         Entry& entry = *found->second;

@@ -67,6 +67,7 @@ private:
     void Sweep();
 
     std::map<uint64_t, std::unique_ptr<Entry>> entries;
+    std::vector<uint64_t> resuming;  // Resume's snapshot of the ids, kept for its storage
     std::vector<PendingInvoke> invokes;
     uint64_t nextId = 1;
     uint64_t fixedStamp = 0;

@@ -41,17 +41,17 @@ void Camera::OnDisable() {
 
 std::vector<Camera*> Camera::AllCameras() {
     std::vector<Camera*> cameras;
-    for (const auto& camera : Registered()) {
-        if (camera) cameras.push_back(camera.Get());
-    }
-    // By depth; equal depths in the order the cameras were enabled.
-    std::vector<std::pair<Camera*, size_t>> ordered;
-    for (Camera* camera : cameras) ordered.emplace_back(camera, ordered.size());
-    std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
-        return a.first->depth != b.first->depth ? a.first->depth < b.first->depth : a.second < b.second;
-    });
-    for (size_t i = 0; i < ordered.size(); ++i) cameras[i] = ordered[i].first;
+    AllCameras(cameras);
     return cameras;
+}
+
+void Camera::AllCameras(std::vector<Camera*>& out) {
+    // By depth; sorted insertion keeps equal depths in the order the cameras were enabled.
+    out.clear();
+    auto before = [](const Camera* a, const Camera* b) { return a->depth < b->depth; };
+    for (const auto& camera : Registered()) {
+        if (camera) out.insert(std::upper_bound(out.begin(), out.end(), camera.Get(), before), camera.Get());
+    }
 }
 
 Camera* Camera::Main() {

@@ -27,6 +27,8 @@ public:
 
     static Camera* Main();
     static std::vector<Camera*> AllCameras();
+    // The same into `out`, whose storage a caller keeps from frame to frame.
+    static void AllCameras(std::vector<Camera*>& out);
     // The camera whose immediate drawing (OnRenderObject, gizmos) is running, else null. A
     // component that draws only after its own camera compares it with that camera.
     static Camera* Current();

@@ -101,16 +101,22 @@ void GL::SetMaterial(const Material* material) {
     Current().materialColor = material ? material->color.ToVector() : Vector4(1);
 }
 
-GL::Buffer GL::Take() {
+void GL::Take(Buffer& into) {
     State& s = Current();
     if (s.mode != -1) End();
-    Buffer taken = std::move(s.buffer);
+    std::swap(into, s.buffer);
     Reset();
-    return taken;
 }
 
 void GL::Reset() {
-    Current() = State{};
+    State& s = Current();
+    s.buffer.lines.clear();
+    s.buffer.triangles.clear();
+    s.stack.assign(1, Matrix4(1));
+    s.color = Vector4(1);
+    s.materialColor = Vector4(1);
+    s.mode = -1;
+    s.pending.clear();
 }
 
 }  // namespace hh

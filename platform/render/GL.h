@@ -41,8 +41,9 @@ public:
         std::vector<Point> triangles;  // three points per triangle
         bool Empty() const { return lines.empty() && triangles.empty(); }
     };
-    // Hands the buffered geometry to the renderer and starts an empty buffer with fresh state.
-    static Buffer Take();
+    // Hands the buffered geometry to the renderer in `into` and starts an empty buffer with fresh
+    // state; the buffer reuses the storage `into` held.
+    static void Take(Buffer& into);
     // Drops the buffer and the state (no GPU, or a new frame).
     static void Reset();
 };

@@ -33,10 +33,9 @@ LightSetup CurrentLight() {
     return setup;
 }
 
-std::vector<Camera*> ActiveCameras() {
-    std::vector<Camera*> cameras = Camera::AllCameras();
-    std::erase_if(cameras, [](Camera* camera) { return !camera->IsActiveAndEnabled(); });
-    return cameras;
+void ActiveCameras(std::vector<Camera*>& out) {
+    Camera::AllCameras(out);
+    std::erase_if(out, [](Camera* camera) { return !camera->IsActiveAndEnabled(); });
 }
 
 }  // namespace
@@ -97,7 +96,7 @@ void RenderSystem::RunImmediate(Camera& camera) {
     }
     debugDrawing.Invoke();
     Camera::SetCurrent(nullptr);
-    lastImmediate = GL::Take();
+    GL::Take(lastImmediate);
 }
 
 void RenderSystem::DrawSelectedGizmos() {
@@ -112,7 +111,8 @@ void RenderSystem::DrawSelectedGizmos() {
 void RenderSystem::Render() {
     FrameProfile::Scope profile(FramePhase::Render);
     if (!renderer || (drawOnlyCaptures && captures.empty())) {
-        for (Camera* camera : ActiveCameras()) RunImmediate(*camera);
+        ActiveCameras(cameras);
+        for (Camera* camera : cameras) RunImmediate(*camera);
         for (const Capture& capture : captures) {
             Debug::LogWarning("Screenshot {} skipped: there is no graphics context", capture.path);
         }
@@ -134,16 +134,16 @@ void RenderSystem::Render() {
 
 void RenderSystem::RenderWithGpu(int scale) {
     stats = {};
-    std::vector<Camera*> cameras = ActiveCameras();
+    ActiveCameras(cameras);
     Color background = cameras.empty() ? Color::Black() : cameras.front()->backgroundColor;
     int width = Screen::width * scale, height = Screen::height * scale;
     renderer->BeginFrame(width, height, background);
     LightSetup light = CurrentLight();
-    std::vector<DrawItem> items;
+    Renderer::All(renderers);
     bool first = true;
     for (Camera* camera : cameras) {
         items.clear();
-        for (Renderer* r : Renderer::All()) {
+        for (Renderer* r : renderers) {
             Engine::Guard(r, "Render", [&] { r->CollectDraws(*camera, items); });
         }
         renderer->RenderCamera(*camera, items, light, first, camera->backgroundColor, stats);

@@ -91,6 +91,10 @@ private:
     std::vector<Capture> captures;
     RenderStats stats;
     GL::Buffer lastImmediate;
+    // Each frame's lists, kept so that a steady frame reuses their storage.
+    std::vector<Camera*> cameras;
+    std::vector<Renderer*> renderers;
+    std::vector<DrawItem> items;
 };
 
 }  // namespace hh

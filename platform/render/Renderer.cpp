@@ -24,13 +24,12 @@ void Renderer::OnDisable() {
     std::erase_if(Registered(), [this](const Ref<Renderer>& r) { return !r || r.Get() == this; });
 }
 
-std::vector<Renderer*> Renderer::All() {
-    std::vector<Renderer*> found;
+void Renderer::All(std::vector<Renderer*>& out) {
+    out.clear();
     std::erase_if(Registered(), [](const Ref<Renderer>& r) { return !r; });
     for (const auto& renderer : Registered()) {
-        if (renderer->IsActiveAndEnabled()) found.push_back(renderer.Get());
+        if (renderer->IsActiveAndEnabled()) out.push_back(renderer.Get());
     }
-    return found;
 }
 
 void Renderer::Describe(TypeBuilder<Renderer>& type) {

@@ -42,7 +42,7 @@ struct DrawItem {
 };
 
 // Something drawn in the scene: materials, per-renderer overrides, shadow casting and world bounds.
-// Enabled renderers on active objects are drawn; the render system finds them through All().
+// Enabled renderers on active objects are drawn; the render system finds them through All(out).
 class Renderer : public Behaviour {
 public:
     std::vector<std::shared_ptr<Material>> materials;
@@ -72,7 +72,7 @@ public:
     virtual void CollectDraws(const Camera& camera, std::vector<DrawItem>& out) = 0;
 
     // Every enabled renderer on an active object, in the order they were enabled.
-    static std::vector<Renderer*> All();
+    static void All(std::vector<Renderer*>& out);
 
     static void Describe(TypeBuilder<Renderer>& type);
 

@@ -21,9 +21,9 @@ std::vector<Ref<Canvas>>& Registered() {
 // Parents first, so a group sizes its children before their own groups arrange them.
 void ArrangeLayouts(GameObject& object) {
     if (!object.ActiveInHierarchy()) return;
-    for (auto* group : object.GetComponents<LayoutGroup>()) {
-        if (group->IsEnabled()) group->SetLayout();
-    }
+    object.ForEachComponent<LayoutGroup>([](LayoutGroup& group) {
+        if (group.IsEnabled()) group.SetLayout();
+    });
     for (size_t i = 0; i < object.ChildCount(); ++i) ArrangeLayouts(object.ChildObject(i));
 }
 
@@ -84,9 +84,10 @@ void Canvas::Refresh() {
     ArrangeLayouts(gameObject());
 }
 
-std::vector<Canvas*> Canvas::RootCanvases() {
+const std::vector<Canvas*>& Canvas::RootCanvases() {
     // Sorted insertion keeps canvases of one sorting order in the order they were enabled.
-    std::vector<Canvas*> roots;
+    static std::vector<Canvas*> roots;
+    roots.clear();
     auto before = [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; };
     for (const auto& canvas : Registered()) {
         if (!canvas || !canvas->IsActiveAndEnabled() || !canvas->IsRootCanvas()) continue;
@@ -96,6 +97,7 @@ std::vector<Canvas*> Canvas::RootCanvases() {
 }
 
 void Canvas::ForceUpdateCanvases() {
+    // Refreshing a canvas neither enables nor registers one, so the list stays as read.
     for (Canvas* canvas : RootCanvases()) canvas->Refresh();
 }
 

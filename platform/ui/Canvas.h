@@ -32,8 +32,9 @@ public:
     // Fits the canvas to the screen and arranges the layout groups below it.
     void Refresh();
 
-    // The enabled root canvases on active objects, in drawing order.
-    static std::vector<Canvas*> RootCanvases();
+    // The enabled root canvases on active objects, in drawing order. The list is refilled by the
+    // next call; it keeps its storage, so a steady frame allocates nothing for it.
+    static const std::vector<Canvas*>& RootCanvases();
     // Refreshes every root canvas now (the UI does this before routing input and before drawing).
     static void ForceUpdateCanvases();
 };

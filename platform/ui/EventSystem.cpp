@@ -59,12 +59,11 @@ void Execute(GameObject* object, const PointerEventData& pointer, const char* me
 
 void RaycastUnder(GameObject& object, const Vector2& screen, Graphic*& hit) {
     if (!object.ActiveSelf()) return;
-    for (auto* graphic : object.GetComponents<Graphic>()) {
-        if (graphic->raycastTarget && graphic->IsEnabled() &&
-            graphic->rectTransform().ContainsScreenPoint(screen)) {
-            hit = graphic;
-        }
-    }
+    object.ForEachComponent<Graphic>([&](Graphic& graphic) {
+        if (graphic.raycastTarget && graphic.IsEnabled() &&
+            graphic.rectTransform().ContainsScreenPoint(screen))
+            hit = &graphic;
+    });
     for (size_t i = 0; i < object.ChildCount(); ++i) RaycastUnder(object.ChildObject(i), screen, hit);
 }
 

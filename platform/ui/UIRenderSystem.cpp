@@ -143,9 +143,9 @@ void AddObject(GameObject& object, const Matrix4& pressed, UiMesh& mesh) {
                 glm::translate(Matrix4(1), -pivot);
     }
     Matrix4 toScreen = extra * object.transform().LocalToWorldMatrix();
-    for (auto* graphic : object.GetComponents<Graphic>()) {
-        if (graphic->IsEnabled()) graphic->Populate(mesh, toScreen);
-    }
+    object.ForEachComponent<Graphic>([&](Graphic& graphic) {
+        if (graphic.IsEnabled()) graphic.Populate(mesh, toScreen);
+    });
     for (size_t i = 0; i < object.ChildCount(); ++i) AddObject(object.ChildObject(i), extra, mesh);
 }
 

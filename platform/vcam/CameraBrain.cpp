@@ -41,12 +41,11 @@ void CameraBrain::OnDisable() {
                   [this](const Ref<CameraBrain>& brain) { return !brain || brain.Get() == this; });
 }
 
-std::vector<CameraBrain*> CameraBrain::ActiveBrains() {
-    std::vector<CameraBrain*> brains;
+void CameraBrain::ActiveBrains(std::vector<CameraBrain*>& out) {
+    out.clear();
     for (const auto& brain : Registered()) {
-        if (brain && brain->IsActiveAndEnabled()) brains.push_back(brain.Get());
+        if (brain && brain->IsActiveAndEnabled()) out.push_back(brain.Get());
     }
-    return brains;
 }
 
 void CameraBrain::ManualUpdate(float deltaTime) {

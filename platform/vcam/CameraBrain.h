@@ -47,7 +47,7 @@ public:
     // One step of `deltaTime` seconds: choose the camera, advance the blend, pose the camera.
     void ManualUpdate(float deltaTime);
 
-    static std::vector<CameraBrain*> ActiveBrains();
+    static void ActiveBrains(std::vector<CameraBrain*>& out);
 
 private:
     void Switch(VirtualCamera& incoming);

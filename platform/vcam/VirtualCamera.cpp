@@ -39,18 +39,10 @@ CameraState VirtualCamera::UpdateState() {
     return {own.Position(), own.Rotation(), lens.fieldOfView};
 }
 
-std::vector<VirtualCamera*> VirtualCamera::LiveCameras() {
-    std::vector<VirtualCamera*> live;
-    for (const auto& camera : Registered()) {
-        if (camera && camera->IsLive()) live.push_back(camera.Get());
-    }
-    return live;
-}
-
 VirtualCamera* VirtualCamera::HighestPriority() {
     VirtualCamera* best = nullptr;
-    for (VirtualCamera* camera : LiveCameras()) {
-        if (!best || camera->priority >= best->priority) best = camera;
+    for (const auto& camera : Registered()) {
+        if (camera && camera->IsLive() && (!best || camera->priority >= best->priority)) best = camera.Get();
     }
     return best;
 }

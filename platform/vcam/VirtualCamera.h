@@ -48,8 +48,6 @@ public:
     // Moves this object to its shot (follow, look-at) and returns the resulting state.
     CameraState UpdateState();
 
-    // Live virtual cameras in the order they became live.
-    static std::vector<VirtualCamera*> LiveCameras();
     // The live camera of highest priority; of equals, the one that became live last.
     static VirtualCamera* HighestPriority();
 };

@@ -6,7 +6,8 @@
 namespace hh {
 
 void VirtualCameraSystem::AfterLateUpdate() {
-    for (CameraBrain* brain : CameraBrain::ActiveBrains()) {
+    CameraBrain::ActiveBrains(brains);
+    for (CameraBrain* brain : brains) {
         Engine::Guard(brain, "ManualUpdate", [brain] { brain->ManualUpdate(Time::deltaTime); });
     }
 }

@@ -31,7 +31,8 @@ TEST_F(DrawLineTest, OnACameraItDrawsOneSegmentBetweenItsEndsInItsColour) {
     GL::Reset();
     line->OnRenderObject();
     ignored->OnRenderObject();
-    GL::Buffer drawn = GL::Take();
+    GL::Buffer drawn;
+    GL::Take(drawn);
     ASSERT_EQ(drawn.lines.size(), 2u);
     EXPECT_EQ(drawn.lines[0].position, Vector3(1, 2, 3));
     EXPECT_EQ(drawn.lines[1].position, Vector3(-4, 0, 8));

@@ -1,54 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "platform/physics/CapsuleCollider.h"
+#include "tests/support/AllocationCount.h"
 #include "tests/support/PhysicsFixture.h"
-
-namespace {
-// Counts the allocations made through operator new while `counting` is set.
-std::atomic<bool> counting{false};
-std::atomic<int> allocations{0};
-}  // namespace
-
-// The replacements pair malloc with free, which the compiler cannot see across inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    if (counting) ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-// The other forms pair with the same malloc and free, so memory that one form allocates and
-// another frees (the GL driver mixes them) stays one family for the sanitizers.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (counting) ++allocations;
-    return std::malloc(size ? size : 1);
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-    if (counting) ++allocations;
-    std::size_t alignment = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
 
 namespace hh::test {
 namespace {
@@ -208,12 +164,15 @@ TEST_F(QueryTest, OverlapFillsAtMostTheArrayWithoutAllocating) {
     EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 5, 0}, 0.5f, ten), 0);
 
     Physics::OverlapSphereNonAlloc({1, 0, 0}, 3, three);  // warm Bullet's pools
-    allocations = 0;
-    counting = true;
-    int found = Physics::OverlapSphereNonAlloc({1, 0, 0}, 3, three);
-    counting = false;
+    int64_t allocations = 0;
+    int found = 0;
+    {
+        AllocationCount count;
+        found = Physics::OverlapSphereNonAlloc({1, 0, 0}, 3, three);
+        allocations = count.Count();
+    }
     EXPECT_EQ(found, 3);
-    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(allocations, 0);
     EXPECT_TRUE(three[0] && three[1] && three[2]);
     EXPECT_NE(three[0], three[1]);
     EXPECT_NE(three[1], three[2]);
