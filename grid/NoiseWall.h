@@ -9,7 +9,7 @@
 
 namespace hh {
 class ParticleSystem;
-class Prefab;
+struct Prefab;
 }  // namespace hh
 
 // One wall opening's noise: its particle effect plays while the opening's point is free.
