@@ -85,7 +85,7 @@ TEST_F(HomeownerLevelTest, HeSeesHisBedCarriedTakesItBackAndThePlayerFetchesItAg
         EXPECT_EQ(item->owner.Get(), enemy->enemy.Get()) << "every item is his";
         EXPECT_TRUE(item->releasePoint);
     }
-    const Color white(1, 1, 1, 1), yellow(1, 0.92156863f, 0.015686275f, 1);
+    const Color white{1, 1, 1, 1}, yellow{1, 0.92156863f, 0.015686275f, 1};
     EXPECT_TRUE(ConeIs(white));
     EXPECT_GT(glm::distance(enemy->transform().Position(), carrier->transform().Position()), 8)
         << "he starts far from the player";

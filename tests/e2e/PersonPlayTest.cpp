@@ -425,7 +425,7 @@ protected:
 // outruns twice its run speed, and the round is won. With HH_SHOTS_DIR set, each run keeps pictures
 // of the carry along a wall, each item over its target and the win in a folder of its own.
 TEST_P(PersonPlayTest, TheCharacterStaysOnTheFloorAtRunSpeedAndTheRoundIsWon) {
-    auto [fps, seed] = GetParam();
+    const int fps = std::get<0>(GetParam()), seed = std::get<1>(GetParam());
     bool shots = StartShots(fmt::format("fps{}-seed{}", fps, seed));
     int walls = 0, overs = 0, actFrames = 0, lastStep = 0;
     Person::Act last = Person::Act::Follow;

@@ -29,7 +29,7 @@ protected:
     static Color Glow(const std::string& name) {
         MaterialPropertyBlock block;
         Renderer(name).GetPropertyBlock(block);
-        return block.GetColor(ItemsTint::EMISSION, Color(-1, -1, -1, -1));
+        return block.GetColor(ItemsTint::EMISSION, Color{-1, -1, -1, -1});
     }
     // Clears every renderer's overrides, so that the next write shows.
     void Forget() {
@@ -44,8 +44,8 @@ TEST_F(ItemsTintTest, RenderersNamedLikeTheDiscAreNeverTinted) {
     ASSERT_EQ(tint->meshRenderersList.size(), 2u);
     tint->ApplyTint(false);
     tint->ApplyTintOnEvent(true);
-    EXPECT_EQ(Glow("Item"), Color(0, 1, 0, 1));
-    EXPECT_EQ(Glow("Body"), Color(0, 1, 0, 1));
+    EXPECT_EQ(Glow("Item"), (Color{0, 1, 0, 1}));
+    EXPECT_EQ(Glow("Body"), (Color{0, 1, 0, 1}));
     EXPECT_FALSE(Renderer("TimerDisc").HasPropertyBlock());
     EXPECT_FALSE(Renderer("MyDiscShadow").HasPropertyBlock());
 }
