@@ -136,13 +136,30 @@ void AutoplayBot::Hold() {
     if (pressed) Script().FingerMove(0, pressedAt);
 }
 
+// Furniture standing, lying or delivered (all but the item in play and what is carried) stops a
+// carried item as a wall does. The grid for the bot's radius leaves out the navigation obstacles,
+// and a dropped item's stays off until a homeowner puts it back: the plan adds the boxes itself.
+std::vector<Bounds> AutoplayBot::Furniture(float feet) const {
+    std::vector<Bounds> boxes;
+    for (ItemData* data : FindObjectsOfType<ItemData>()) {
+        if (data == item.Get() || data->state == ItemStateEnum::Hold) continue;
+        for (const Ref<Collider>& collider : data->colliders) {
+            if (!collider || collider->isTrigger) continue;
+            Bounds box = collider->bounds();
+            if (box.Max().y > feet + 0.3f && box.Min().y < feet + 2.0f) boxes.push_back(box);
+        }
+    }
+    return boxes;
+}
+
 void AutoplayBot::Plan(const Vector2& from, const Vector2& goal, float radius) {
     path.clear();
     waypoint = 1;
     replanTimer = 0.5f;
     float y = player->Position().y;
     NavPath route;
-    if (!Navigation::CalculatePath({from.x, y, from.y}, {goal.x, y, goal.y}, radius, route)) {
+    std::vector<Bounds> furniture = Furniture(y);
+    if (!Navigation::CalculatePath({from.x, y, from.y}, {goal.x, y, goal.y}, radius, route, furniture)) {
         // Off the grid (pressed against a wall): straight at the goal until a plan works again.
         path = {from, goal};
         return;

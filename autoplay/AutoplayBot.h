@@ -65,6 +65,7 @@ private:
     // Steers one frame toward `goal`; true once the player stands within `reach` of it on XZ.
     bool Steer(const hh::Vector2& goal, float reach, float radius);
     void Plan(const hh::Vector2& from, const hh::Vector2& goal, float radius);
+    std::vector<hh::Bounds> Furniture(float feet) const;
     // The way to push the joystick: `toward`, or aside for a moment once the player is stuck.
     hh::Vector2 Dodge(const hh::Vector2& at, const hh::Vector2& toward);
     // Drags the joystick to a full deflection in a world direction.

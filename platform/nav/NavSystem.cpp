@@ -78,7 +78,8 @@ NavGrid& NavSystem::Grid() {
     return grid;
 }
 
-void NavSystem::FindPath(const Vector3& start, const Vector3& goal, float agentRadius, NavPath& path) {
+void NavSystem::FindPath(const Vector3& start, const Vector3& goal, float agentRadius, NavPath& path,
+                         std::span<const Bounds> obstacles) {
     Grid();
     auto found = std::find_if(radiusGrids.begin(), radiusGrids.end(),
                               [&](const auto& entry) { return entry.first == agentRadius; });
@@ -88,7 +89,14 @@ void NavSystem::FindPath(const Vector3& start, const Vector3& goal, float agentR
         found = radiusGrids.insert(radiusGrids.end(), {agentRadius, NavGrid()});
         if (!floors.empty()) found->second.Bake(floors, statics, own);
     }
-    found->second.FindPath(start, goal, path);
+    NavGrid& own = found->second;
+    carveIds.clear();
+    for (const Bounds& box : obstacles) {
+        if (int id = own.AddObstacle(box); id >= 0) carveIds.push_back(id);
+    }
+    own.FindPath(start, goal, path);
+    // Freeing restores the baked cells exactly, so the grid serves the next query unchanged.
+    for (int id : carveIds) own.RemoveObstacle(id);
 }
 
 void NavSystem::AddSource(NavMeshSource& source) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -48,8 +49,10 @@ public:
     // The grid, re-baked first when its sources have changed.
     NavGrid& Grid();
     // A path for an agent of another radius, on a grid baked from the same sources with that radius
-    // (dynamic obstacles left out); the grid is kept until the sources change.
-    void FindPath(const Vector3& start, const Vector3& goal, float agentRadius, NavPath& path);
+    // (dynamic obstacles left out); the grid is kept until the sources change. The `obstacles` boxes
+    // carve that grid for this query only.
+    void FindPath(const Vector3& start, const Vector3& goal, float agentRadius, NavPath& path,
+                  std::span<const Bounds> obstacles = {});
 
     void AddSource(NavMeshSource& source);
     void RemoveSource(NavMeshSource& source);
@@ -80,6 +83,7 @@ private:
     std::vector<Ref<NavMeshObstacle>> obstacles;
     std::vector<NavBakeBox> boxScratch;
     std::vector<PhysicsSystem::StaticBox> colliderScratch;
+    std::vector<int> carveIds;
     // The last bake's input, kept for the grids of other radii.
     std::vector<Bounds> floors;
     std::vector<Bounds> statics;

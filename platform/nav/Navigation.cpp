@@ -23,11 +23,12 @@ bool Navigation::CalculatePath(const Vector3& start, const Vector3& goal, NavPat
     return path.status != NavPathStatus::Failed;
 }
 
-bool Navigation::CalculatePath(const Vector3& start, const Vector3& goal, float agentRadius, NavPath& path) {
+bool Navigation::CalculatePath(const Vector3& start, const Vector3& goal, float agentRadius, NavPath& path,
+                               std::span<const Bounds> obstacles) {
     path.Clear();
     NavSystem* system = RequireSystem("CalculatePath");
     if (!system) return false;
-    system->FindPath(start, goal, agentRadius, path);
+    system->FindPath(start, goal, agentRadius, path, obstacles);
     return path.status != NavPathStatus::Failed;
 }
 

@@ -60,8 +60,13 @@ class Person {
 public:
     enum class Act { Follow, Jerk, IntoWall, AroundItem, OverTarget };
 
-    Person(ScriptedInput& script, AutoplayBot& bot, Transform& player, unsigned seed)
-        : script(script), bot(&bot), player(&player), random(seed), sideTurn(90.0f * float(seed % 4)) {
+    Person(ScriptedInput& script, AutoplayBot& bot, Transform& player, Joystick& joystick, unsigned seed)
+        : script(script),
+          bot(&bot),
+          player(&player),
+          joystick(&joystick),
+          random(seed),
+          sideTurn(90.0f * float(seed % 4)) {
         int blockLayer = LayerMask::NameToLayer("House/Block");
         for (Collider* collider : FindObjectsOfType<Collider>()) {
             if (!collider->isTrigger && collider->gameObject().layer == blockLayer)
@@ -216,13 +221,11 @@ private:
         bot->SetEnabled(true);
     }
 
-    // Where the bot rests its thumb too: the middle of the HUD joystick's touch area.
-    static Vector2 Centre() {
-        for (Joystick* joystick : FindObjectsOfType<Joystick>()) {
-            auto corners = RectTransform::Of(joystick->gameObject()).GetWorldCorners();
-            return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
-        }
-        return Vector2(0);
+    // The thumb rests on the middle of the joystick's touch area, where the bot's finger lands too:
+    // a drag taken over from the bot is measured from there.
+    Vector2 Centre() const {
+        auto corners = RectTransform::Of(joystick->gameObject()).GetWorldCorners();
+        return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
     }
     bool FingerDown() const { return Input::TouchCount() > 0; }
     void Lift() { script.FingerUp(0, Centre()); }
@@ -297,6 +300,7 @@ private:
     ScriptedInput& script;
     Ref<AutoplayBot> bot;
     Ref<Transform> player;
+    Ref<Joystick> joystick;
     std::mt19937 random;
     float sideTurn;
     std::vector<Bounds> walls;
@@ -346,7 +350,12 @@ protected:
         Round round;
         AutoplayBot& bot = *GameObject::Create("Bot")->AddComponent<AutoplayBot>();
         Transform& player = GameObject::Find("Player")->transform();
-        Person person(Script(), bot, player, seed);
+        std::vector<Joystick*> joysticks = FindObjectsOfType<Joystick>(true);
+        if (joysticks.empty()) {
+            round.end = "the HUD shows no joystick";
+            return round;
+        }
+        Person person(Script(), bot, player, *joysticks[0], seed);
         const float floor = player.Position().y;
         GameObject* enemy = GameObject::Find("Enemy");
         Ref<Transform> homeowner = enemy ? &enemy->transform() : nullptr;

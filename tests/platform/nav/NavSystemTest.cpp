@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -135,6 +137,21 @@ TEST_F(NavSystemTest, PathsForAnotherRadiusKeepThatClearanceAndFollowTheSources)
     ASSERT_TRUE(Navigation::CalculatePath(from, to, 0.8f, wide));
     EXPECT_EQ(wide.status, NavPathStatus::Partial);
     EXPECT_LT(wide.corners.back().z, 0);
+}
+
+// Boxes given with one query keep that path clear of them and leave the next query's grid as baked.
+TEST_F(NavSystemTest, ObstaclesGivenWithAQueryCarveForThatQueryAlone) {
+    BakeRoom({test::WallBox(-5, -0.15f, -0.7f, 0.15f), test::WallBox(0.7f, -0.15f, 3, 0.15f)});
+    const Vector3 from{0.1f, 0, -3}, to{0.1f, 0, 3};
+    const Bounds plug = test::WallBox(-0.7f, -0.15f, 0.7f, 0.15f);
+    NavPath round, straight;
+    ASSERT_TRUE(Navigation::CalculatePath(from, to, 0.5f, round, std::span(&plug, 1)));
+    EXPECT_EQ(round.status, NavPathStatus::Complete);
+    ASSERT_GT(round.corners.size(), 2u) << "the plugged gap sends the path round the east end";
+    for (size_t k = 1; k + 1 < round.corners.size(); ++k) EXPECT_GT(round.corners[k].x, 3.4f);
+    ASSERT_TRUE(Navigation::CalculatePath(from, to, 0.5f, straight));
+    EXPECT_EQ(straight.corners.size(), 2u) << "the gap is open again for the next query";
+    EXPECT_EQ(nav->BakeCount(), 1);
 }
 
 TEST_F(NavSystemTest, ObstaclesCarveOnEnableFreeOnDisableAndFollowMovesWithoutABake) {
