@@ -49,10 +49,11 @@ std::string Listed(const std::vector<int64_t>& counts) {
     return out;
 }
 
-// Once level 1 runs, a frame of play (simulation, UI and drawing) allocates nothing. Off while a
-// frame still allocates (docs/PERFORMANCE.md has the count); run it with
-// --gtest_also_run_disabled_tests to measure.
-TEST_F(SteadyFrameTest, DISABLED_AFrameOfLevelOneInPlayAllocatesNothing) {
+// Once level 1 runs, frames of play (simulation, UI and drawing) allocate no more than they did
+// when the per-frame engine lists began keeping their storage: 19 482 allocations in these frames
+// before, 7 495 after. The aim is none (docs/PERFORMANCE.md lists what still allocates); lower the
+// bound as allocations go.
+TEST_F(SteadyFrameTest, FramesOfLevelOneInPlayAllocateNoMoreThanTheirBound) {
     StepFrames(warmUpFrames);
     auto* bot = FindObjectOfType<AutoplayBot>();
     ASSERT_NE(bot, nullptr);
@@ -61,7 +62,7 @@ TEST_F(SteadyFrameTest, DISABLED_AFrameOfLevelOneInPlayAllocatesNothing) {
     EXPECT_NE(bot->phase(), AutoplayBot::Phase::Finished) << "the round ended while measured";
     int64_t total = 0;
     for (int64_t count : counts) total += count;
-    EXPECT_EQ(total, 0) << "allocations per frame: " << Listed(counts);
+    EXPECT_LE(total, 9000) << "allocations per frame: " << Listed(counts);
 }
 
 // The counter sees an allocation made inside its scope, and none outside it.
