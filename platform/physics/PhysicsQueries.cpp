@@ -34,6 +34,17 @@ int ChildIndex(const btCollisionWorld::LocalShapeInfo* info) {
     return info ? info->m_triangleIndex : -1;
 }
 
+// The collider of `object` a hit fell on, or null.
+ColliderSlot* SlotHit(const btCollisionObject* object, const btCollisionWorld::LocalShapeInfo* info) {
+    Body* body = BodyOf(object);
+    return body ? body->SlotAt(ChildIndex(info)) : nullptr;
+}
+
+// A hit's normal in world space, as Bullet gives it either way.
+btVector3 WorldNormal(const btCollisionObject* object, const btVector3& normal, bool normalInWorldSpace) {
+    return normalInWorldSpace ? normal : object->getWorldTransform().getBasis() * normal;
+}
+
 void FillHit(RaycastHit& hit, ColliderSlot& slot, const btVector3& point, const btVector3& normal,
              float distance) {
     hit.point = FromBullet(point);
@@ -53,13 +64,10 @@ public:
         return filter.Passes(BodyOf(static_cast<btCollisionObject*>(proxy->m_clientObject)));
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-        Body* body = BodyOf(result.m_collisionObject);
-        ColliderSlot* candidate = body ? body->SlotAt(ChildIndex(result.m_localShapeInfo)) : nullptr;
+        ColliderSlot* candidate = SlotHit(result.m_collisionObject, result.m_localShapeInfo);
         if (!filter.Passes(candidate) || result.m_hitFraction >= m_closestHitFraction)
             return m_closestHitFraction;
-        btVector3 n = normalInWorldSpace ? result.m_hitNormalLocal
-                                         : result.m_collisionObject->getWorldTransform().getBasis() *
-                                               result.m_hitNormalLocal;
+        btVector3 n = WorldNormal(result.m_collisionObject, result.m_hitNormalLocal, normalInWorldSpace);
         // A ray leaving a collider it starts in meets its inner face first: not a hit.
         if (n.dot(to - from) > 0) return m_closestHitFraction;
         Offer(candidate, result.m_hitFraction, n);
@@ -225,13 +233,10 @@ public:
         return filter.Passes(BodyOf(static_cast<btCollisionObject*>(proxy->m_clientObject)));
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
-        Body* body = BodyOf(result.m_hitCollisionObject);
-        ColliderSlot* candidate = body ? body->SlotAt(ChildIndex(result.m_localShapeInfo)) : nullptr;
+        ColliderSlot* candidate = SlotHit(result.m_hitCollisionObject, result.m_localShapeInfo);
         if (!filter.Passes(candidate) || result.m_hitFraction >= m_closestHitFraction)
             return m_closestHitFraction;
-        btVector3 n = normalInWorldSpace ? result.m_hitNormalLocal
-                                         : result.m_hitCollisionObject->getWorldTransform().getBasis() *
-                                               result.m_hitNormalLocal;
+        btVector3 n = WorldNormal(result.m_hitCollisionObject, result.m_hitNormalLocal, normalInWorldSpace);
         m_closestHitFraction = result.m_hitFraction;
         slot = candidate;
         point = result.m_hitPointLocal;

@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include <glm/geometric.hpp>
-#include <memory>
 #include <string>
 
 #include "autoplay/GridBot.h"
@@ -14,12 +11,10 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/input/KeyCode.h"
-#include "platform/render/GraphicsContext.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/RenderSystem.h"
 #include "player/PlayerBrain.h"
-#include "tests/support/ShippedGame.h"
+#include "tests/support/DrawnShippedGame.h"
 
 namespace hh::test {
 namespace {
@@ -27,45 +22,21 @@ namespace {
 // The grid house as the bot plays it, through the touch screen only: it takes the door piece
 // away (its opening makes noise), carries the furniture onto the marked points, puts the door
 // back (the noise stops), and the house is furnished.
-class GridHouseTest : public ShippedGame, public ::testing::WithParamInterface<int> {
+class GridHouseTest : public DrawnShippedGame, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
-        ShippedGame::SetUp();
-        StartGpu();
+        DrawnShippedGame::SetUp();
         GridBot::AttachOnLoad(*engine);
         LoadScene(SceneManager::GetBuildIndexByName("GridHouse"));
         StepFrames(2);
     }
-    void TearDown() override {
-        if (context) engine->GetSystem<RenderSystem>()->Attach(nullptr);
-        ShippedGame::TearDown();
-        context.reset();
-    }
-
-    // Draws offscreen, only for the pictures, when HH_SHOTS_DIR asks for them.
-    void StartGpu() {
-        if (!std::getenv("HH_SHOTS_DIR")) return;
-        GraphicsContext::Settings settings;
-        settings.width = Screen::width;
-        settings.height = Screen::height;
-        settings.offscreen = true;
-        context = GraphicsContext::Create(settings);
-        if (!context) return;
-        engine->GetSystem<RenderSystem>()->Attach(context.get());
-        engine->GetSystem<RenderSystem>()->drawOnlyCaptures = true;
-    }
-    void Screenshot(const std::string& name) {
-        const char* dir = std::getenv("HH_SHOTS_DIR");
-        if (!context || !dir || GetParam() != 60) return;
-        std::filesystem::create_directories(dir);
-        engine->GetSystem<RenderSystem>()->RequestCapture(
-            (std::filesystem::path(dir) / (name + ".png")).string());
+    // Pictures of the 60 frames a second run only.
+    void Shot(const std::string& name) {
+        if (GetParam() == 60) Screenshot(name);
     }
     static float WallAlpha() {
         return ControlWallsVisibilty::Instance().walls.front()->GetMaterial()->color.a;
     }
-
-    std::unique_ptr<GraphicsContext> context;
 };
 
 // At 60 frames a second, and at 24 as a slow phone or a software renderer draws.
@@ -78,7 +49,7 @@ TEST_P(GridHouseTest, TheBotFurnishesTheHouseThroughTheTouchScreen) {
     EXPECT_EQ(brain.currentPhase, PlayerPhase::EmptyHands);
     EXPECT_EQ(noise.currentNoisesCount, 0);
     EXPECT_FLOAT_EQ(WallAlpha(), 1) << "the walls start opaque with the character outside";
-    Screenshot("01-start");
+    Shot("01-start");
 
     int mostNoise = 0, mostFilled = 0;
     float loudest = 0;
@@ -97,7 +68,7 @@ TEST_P(GridHouseTest, TheBotFurnishesTheHouseThroughTheTouchScreen) {
         auto once = [&](bool when, const std::string& name) {
             if (!when || seen.find(name) != std::string::npos) return;
             seen += name + " ";
-            Screenshot(name);
+            Shot(name);
         };
         once(brain.currentPhase == PlayerPhase::Holding && noise.currentNoisesCount > 0,
              "02-door-held-grid-noise");
@@ -113,7 +84,7 @@ TEST_P(GridHouseTest, TheBotFurnishesTheHouseThroughTheTouchScreen) {
             preview && glm::distance(preview->transform().Position(), brain.transform().Position()) > 0.7f;
         once(carried && held->category == ItemCategory::Common && previewAhead, "08-green-tint-hologram");
     }
-    Screenshot("06-furnished");
+    Shot("06-furnished");
     engine->Tick(frame);
 
     EXPECT_TRUE(goal.finished) << "filled " << goal.FilledMarks() << " of " << goal.marks.size();
