@@ -41,6 +41,8 @@ public:
     hh::Routine AttackToItem(hh::Ref<Item> item, float speed);
 
 private:
+    // Within 0.25 of `releasePosition`, or at the end of his way toward it when it cannot be reached.
+    bool AtReleasePoint(const hh::Vector3& releasePosition) const;
     void WalkToRandomPoint();
     hh::Routine GiveUp();
 };
