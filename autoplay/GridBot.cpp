@@ -269,8 +269,8 @@ bool GridBot::PlanPlacement(const GridPoint& point, bool centre) {
     return true;
 }
 
-// A side point near the character, away from every other item and from the opening, so the
-// parked piece is in nobody's way.
+// A side point near the character, away from every other item, from the rings still to fill and
+// from the opening, so the parked piece is in nobody's way, now or once the furniture is in.
 bool GridBot::PlanParking(const GridPoint* home) {
     Vector2 at = Flat(brain->transform().Position());
     ItemBase* held = HeldItem();
@@ -281,7 +281,7 @@ bool GridBot::PlanParking(const GridPoint* home) {
         for (const Vector2& a : axes) {
             Vector2 side = centre + a * 0.95f;
             if (home && glm::distance(side, Flat(home->transform().Position())) < 0.5f) continue;
-            if (!FarFromItems(side, held)) continue;
+            if (!FarFromItems(side, held) || NearFreeMark(side)) continue;
             options.push_back({centre - a * 0.3f, a});
         }
     }
@@ -473,6 +473,13 @@ bool GridBot::OnMark(const ItemBase& item) const {
     Vector2 at = Flat(item.lastGridPoint->transform().Position());
     return std::any_of(goal->marks.begin(), goal->marks.end(), [&](const Ref<DiscShape>& mark) {
         return mark && glm::distance(Flat(mark->transform().Position()), at) < 0.1f;
+    });
+}
+
+bool GridBot::NearFreeMark(const Vector2& at) const {
+    return std::any_of(goal->marks.begin(), goal->marks.end(), [&](const Ref<DiscShape>& mark) {
+        return mark && !goal->IsFilled(*mark) &&
+               glm::distance(Flat(mark->transform().Position()), at) < parkingClearance;
     });
 }
 
