@@ -37,6 +37,9 @@ void Enemy::FixedUpdate() {
 hh::Routine Enemy::WalkTo(hh::Vector3 pos, float delay) {
     if (!data->moveEnemy) co_return;
     co_await hh::WaitForSeconds(delay);
+    // A walk that comes due while he chases an item, or carries one back, would lead him off his
+    // way with it: the chase and the carry set their own destinations.
+    if (data->attackingToItem || (data->taker->pickedUp && !data->taker->puttingBack)) co_return;
     data->speed = hh::Random::Range(3.0f, 4.0f);
     data->agent->speed = data->speed;
     SetDestination(pos);

@@ -4,7 +4,6 @@
 #include <glm/geometric.hpp>
 
 #include <string>
-#include <vector>
 
 #include "enemy/Enemy.h"
 #include "enemy/EnemyData.h"
@@ -65,23 +64,18 @@ TEST_F(HomeownerCarryTest, HeCarriesEachOfHisItemsBackFromItsTargetOutside) {
     const int levels = static_cast<int>(FindObjectsOfType<LevelManager>().front()->levels.size());
     for (int level = 1; level <= levels; ++level) {
         LoadLevel(level);
-        std::vector<std::string> names;
+        // One after another, each handed over half a second after the last put-back, when the
+        // walk that the put-back starts comes due: it must not lead him off with the next one.
         for (ItemData* item : FindObjectsOfType<ItemData>()) {
-            if (item->owner && !item->targets.empty()) names.push_back(item->model->gameObject().name);
-        }
-        for (const std::string& name : names) {
-            SCOPED_TRACE(fmt::format("level {}, {}", level, name));
-            LoadLevel(level);
-            ItemData* item = Find(name);
-            ASSERT_TRUE(item);
+            if (!item->owner || item->targets.empty()) continue;
+            SCOPED_TRACE(fmt::format("level {}, {}", level, item->model->gameObject().name));
             EnemyData& enemy = *item->owner->data;
             HandOver(enemy, *item->GetComponent<Item>());
             ASSERT_TRUE(enemy.taker->pickedUp);
             bool back = StepUntil([&] { return !enemy.taker->pickedUp; }, 30);
-            EXPECT_TRUE(back) << "stuck at " << enemy.transform().Position().x << ", "
+            ASSERT_TRUE(back) << "stuck at " << enemy.transform().Position().x << ", "
                               << enemy.transform().Position().z << " on the way to "
                               << item->releasePosition.x << ", " << item->releasePosition.z;
-            if (!back) continue;
             StepSeconds(0.5f);
             EXPECT_LT(glm::distance(item->model->Position(), item->startPosition), 1e-3f);
         }
