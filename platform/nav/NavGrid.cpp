@@ -108,7 +108,7 @@ void NavGrid::Bake(const std::vector<Bounds>& floors, const std::vector<Bounds>&
     std::vector<uint8_t> floorOpen(floorHeight.size());
     for (size_t c = 0; c < floorHeight.size(); ++c) floorOpen[c] = !std::isnan(floorHeight[c]);
     RasteriseObstacles(statics, floorOpen);
-    BuildErosionKernel();
+    BuildErosionSpans();
     Erode(floorOpen);
 
     size_t cells = floorHeight.size();
@@ -321,30 +321,57 @@ void NavGrid::RasteriseObstacles(const std::vector<Bounds>& statics, std::vector
     }
 }
 
-void NavGrid::BuildErosionKernel() {
-    // Offsets of the cells whose square comes closer than the radius to a cell's centre.
-    erosionKernel.clear();
+void NavGrid::BuildErosionSpans() {
+    // Per row offset dj in [-r, r], the widest |di| whose cell square comes closer than the radius to
+    // a cell's centre (-1: none in that row). The rows narrow away from the centre row.
     float reach = settings.agentRadius / settings.cellSize;
     int r = static_cast<int>(std::ceil(reach));
+    erosionSpans.assign(static_cast<size_t>(2 * r + 1), -1);
+    auto inReach = [reach](int di, int dj) {
+        float dx = std::max(0.0f, static_cast<float>(di) - 0.5f);
+        float dz = std::max(0.0f, static_cast<float>(dj) - 0.5f);
+        return dx * dx + dz * dz < reach * reach;
+    };
     for (int dj = -r; dj <= r; ++dj) {
-        for (int di = -r; di <= r; ++di) {
-            float dx = std::max(0.0f, static_cast<float>(std::abs(di)) - 0.5f);
-            float dz = std::max(0.0f, static_cast<float>(std::abs(dj)) - 0.5f);
-            if ((di != 0 || dj != 0) && dx * dx + dz * dz < reach * reach) erosionKernel.emplace_back(di, dj);
-        }
+        int span = dj == 0 ? 0 : -1;
+        while (span < r && inReach(span + 1, std::abs(dj))) ++span;
+        erosionSpans[static_cast<size_t>(dj + r)] = span;
     }
 }
 
 void NavGrid::Erode(const std::vector<uint8_t>& floorOpen) {
-    baked.assign(floorOpen.size(), 0);
+    // First along rows: each cell's distance in cells to the nearest closed cell of its row, the
+    // grid's ends counting as closed. Then a cell stays when every row within the radius keeps its
+    // closed cells beyond that row's span: cells x rows of the kernel, not cells x kernel cells.
+    std::vector<int32_t>& rowClear = cellScratch;
+    rowClear.assign(floorOpen.size(), 0);
     for (int j = 0; j < depth; ++j) {
+        int32_t run = 0;
         for (int i = 0; i < width; ++i) {
-            if (!floorOpen[CellIndex(i, j)]) continue;
-            bool clear = std::all_of(erosionKernel.begin(), erosionKernel.end(), [&](const auto& offset) {
-                int ni = i + offset.first, nj = j + offset.second;
-                return InGrid(ni, nj) && floorOpen[CellIndex(ni, nj)];
-            });
-            baked[CellIndex(i, j)] = clear;
+            run = floorOpen[CellIndex(i, j)] ? run + 1 : 0;
+            rowClear[CellIndex(i, j)] = run;
+        }
+        run = 0;
+        for (int i = width - 1; i >= 0; --i) {
+            int32_t c = CellIndex(i, j);
+            run = floorOpen[c] ? run + 1 : 0;
+            rowClear[c] = std::min(rowClear[c], run);
+        }
+    }
+    const int r = static_cast<int>(erosionSpans.size() / 2);
+    baked.assign(floorOpen.begin(), floorOpen.end());
+    for (int j = 0; j < depth; ++j) {
+        uint8_t* row = baked.data() + CellIndex(0, j);
+        for (int dj = -r; dj <= r; ++dj) {
+            const int span = erosionSpans[static_cast<size_t>(dj + r)];
+            if (span < 0) continue;
+            const int nj = j + dj;
+            if (nj < 0 || nj >= depth) {
+                std::fill(row, row + width, uint8_t{0});
+                break;
+            }
+            const int32_t* clear = rowClear.data() + CellIndex(0, nj);
+            for (int i = 0; i < width; ++i) row[i] = static_cast<uint8_t>(row[i] & (clear[i] > span));
         }
     }
 }
@@ -448,22 +475,36 @@ Vector3 NavGrid::SnapPoint(const Vector3& point, int32_t cell) const {
 void NavGrid::UpdateRegions() {
     if (regionVersion == version) return;
     regionVersion = version;
+    // A diagonal step needs both side cells walkable, so regions are the 4-connected parts. One
+    // pass labels each cell from its left and lower neighbours, joining labels that meet; a second
+    // puts every cell under its label's root. Walkable cells never touch the padding ring, so both
+    // neighbours exist.
     region.assign(walkable.size(), -1);
-    int32_t next = 0;
-    for (size_t seed = 0; seed < walkable.size(); ++seed) {
-        if (!walkable[seed] || region[seed] >= 0) continue;
-        cellScratch.assign(1, static_cast<int32_t>(seed));
-        region[seed] = next;
-        while (!cellScratch.empty()) {
-            int32_t cell = cellScratch.back();
-            cellScratch.pop_back();
-            ForEachStep(cell, [&](int32_t n, float) {
-                if (region[n] >= 0) return;
-                region[n] = next;
-                cellScratch.push_back(n);
-            });
+    std::vector<int32_t>& roots = cellScratch;
+    roots.clear();
+    auto root = [&roots](int32_t label) {
+        while (roots[label] != label) label = roots[label] = roots[roots[label]];
+        return label;
+    };
+    const int32_t cells = static_cast<int32_t>(walkable.size());
+    for (int32_t c = 0; c < cells; ++c) {
+        if (!walkable[c]) continue;
+        int32_t left = region[c - 1], below = region[c - width];
+        if (left < 0 && below < 0) {
+            region[c] = static_cast<int32_t>(roots.size());
+            roots.push_back(region[c]);
+            continue;
         }
-        ++next;
+        if (left < 0 || below < 0) {
+            region[c] = std::max(left, below);
+            continue;
+        }
+        int32_t a = root(left), b = root(below);
+        roots[std::max(a, b)] = std::min(a, b);
+        region[c] = std::min(a, b);
+    }
+    for (int32_t c = 0; c < cells; ++c) {
+        if (region[c] >= 0) region[c] = root(region[c]);
     }
 }
 

@@ -101,7 +101,7 @@ private:
     void ResetGrid();
     void RasteriseFloors(const std::vector<Bounds>& floors);
     void RasteriseObstacles(const std::vector<Bounds>& statics, std::vector<uint8_t>& floorOpen) const;
-    void BuildErosionKernel();
+    void BuildErosionSpans();
     void Erode(const std::vector<uint8_t>& floorOpen);
     void CarvedCells(const Bounds& box, std::vector<int32_t>& cells) const;
     void AddBlockers(const std::vector<int32_t>& cells, int delta);
@@ -132,7 +132,7 @@ private:
     std::vector<uint8_t> baked;      // walkable after bake and erosion
     std::vector<uint16_t> blockers;  // dynamic obstacles carving the cell
     std::vector<uint8_t> walkable;   // baked and not carved
-    std::vector<std::pair<int, int>> erosionKernel;
+    std::vector<int> erosionSpans;   // per row offset of the erosion, its half-width in cells
     std::unordered_map<int, Obstacle> obstacles;
     int nextObstacleId = 0;
     uint64_t version = 0;
@@ -148,7 +148,7 @@ private:
     std::vector<uint32_t> closed;
     uint32_t searchStamp = 0;
     std::vector<OpenEntry> openList;
-    std::vector<int32_t> cellScratch;  // flood-fill stack, then the cells of the last path
+    std::vector<int32_t> cellScratch;  // the bake's row runs, region labels, the cells of the last path
     std::vector<int32_t> carveScratch;
 };
 
