@@ -1,5 +1,7 @@
 #include "platform/physics/PhysicsSystem.h"
 
+#include <chrono>
+
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
@@ -404,7 +406,9 @@ void PhysicsSystem::FixedStep() {
         entry->preStepVelocity = entry->body->getLinearVelocity();
         entry->previous = entry->body->getWorldTransform();
     }
+    auto begin = std::chrono::steady_clock::now();
     world->stepSimulation(Time::fixedDeltaTime, 0);
+    bulletStepSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     WriteBack();
     CollectPairs();
     DispatchPairs();
