@@ -123,6 +123,8 @@ private:
     void WakeAround(const Body& body);
     void RefreshFilters();
     void StaticsChanged() { ++staticVersion; }
+    // Rebuilds a broadphase tree that has grown much since it was last built.
+    void BalanceBroadphase();
     void WriteBack();
     void CollectPairs();
     void DispatchPairs();
@@ -148,6 +150,7 @@ private:
     uint64_t staticVersion = 0;
     uint64_t matrixVersion = 0;
     double bulletStepSeconds = 0;
+    int balancedLeaves[2] = {0, 0};  // leaves of each broadphase tree when last rebuilt
 
     std::unordered_set<PairKey, PairHash> ignored;
     std::unordered_map<PairKey, std::unique_ptr<PairRecord>, PairHash> pairs;
