@@ -1,3 +1,4 @@
+#include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "tests/support/AllocationCount.h"
 #include "tests/support/PhysicsFixture.h"
 
@@ -118,6 +120,22 @@ TEST_F(QueryTest, RaycastReportsTheNearestOfManyScatteredBoxes) {
         }
     }
     EXPECT_GT(hits, 100);
+}
+
+// Colliders added in a row, as a level's are, leave Bullet's broadphase trees shallow after a few
+// steps, so a ray walks a few levels down to its first hit rather than along a list.
+TEST_F(QueryTest, CollidersAddedInARowLeaveTheBroadphaseTreesShallow) {
+    constexpr int count = 600;
+    for (int k = 0; k < count; ++k) Box("Box", {1.5f * static_cast<float>(k), 0.5f, 0}, Vector3(1));
+    Steps(3);
+    auto& trees = static_cast<btDbvtBroadphase*>(PhysicsSystem::Current()->World().getBroadphase())->m_sets;
+    for (const btDbvt& tree : trees) {
+        const int depth = tree.m_root ? btDbvt::maxdepth(tree.m_root) : 0;
+        EXPECT_LE(depth, 2 * 10 + 4) << tree.m_leaves << " leaves";
+    }
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({-2, 0.5f, 0}, {1, 0, 0}, hit));
+    EXPECT_NEAR(hit.distance, 1.5f, 1e-4f);
 }
 
 TEST_F(QueryTest, TriggersAreHitUnlessSwitchedOffAndStartingInsideIsNoHit) {
