@@ -81,7 +81,6 @@ public:
         dataDir = std::filesystem::temp_directory_path() /
                   fmt::format("homeheist-bench-{}", std::random_device{}());
         std::filesystem::create_directories(dataDir);
-        Debug::SetConsoleEnabled(false);
         Application::Reset();
         Application::persistentDataPath = dataDir.string();
         Random::InitState(1234);
@@ -260,6 +259,8 @@ void StartUp() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Stdout carries the figures alone.
+    Debug::SetConsoleEnabled(false);
     const std::string_view mode = argc > 1 ? argv[1] : "";
     if (mode == "sim") {
         Simulated();
