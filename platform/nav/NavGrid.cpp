@@ -19,6 +19,8 @@ constexpr float kEdgeSlack = 1e-3f;
 constexpr float kCoordLimit = 1e7f;
 constexpr float kSqrt2 = 1.41421356f;
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
+// Search stamps count up to here, two values a search (reached, expanded), then start again.
+constexpr uint32_t kLastStamp = std::numeric_limits<uint32_t>::max() / 2 - 1;
 
 bool Finite(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -120,10 +122,14 @@ void NavGrid::Bake(const std::vector<Bounds>& floors, const std::vector<Bounds>&
         AddBlockers(obstacle.cells, 1);
         RefreshCells(obstacle.cells);
     }
-    gScore.assign(cells, 0);
-    parent.assign(cells, -1);
-    seen.assign(cells, 0);
-    closed.assign(cells, 0);
+    // The search's costs and parents are read only where this search's stamp is, so they start
+    // uninitialised: only the pages of cells that searches reach take memory.
+    if (scratchCells != cells) {
+        gScore = std::make_unique_for_overwrite<float[]>(cells);
+        parent = std::make_unique_for_overwrite<int32_t[]>(cells);
+        scratchCells = cells;
+    }
+    visits.assign(cells, 0);
     searchStamp = 0;
 }
 
@@ -576,11 +582,12 @@ int NavGrid::Directions(int32_t cell, int32_t from, int (&dirs)[8][2]) const {
 bool NavGrid::SearchCells(int32_t startCell, int32_t goalCell) {
     // A* over jump points (jump point search): straight and diagonal runs are scanned without touching
     // the open list, which keeps long paths through open rooms cheap while staying optimal.
-    if (++searchStamp == 0) {
-        std::fill(seen.begin(), seen.end(), 0);
-        std::fill(closed.begin(), closed.end(), 0);
+    if (++searchStamp > kLastStamp) {
+        std::fill(visits.begin(), visits.end(), 0);
         searchStamp = 1;
     }
+    // A cell reached by this search holds `open`, or `done` once expanded.
+    const uint32_t open = 2 * searchStamp, done = open + 1;
     const int goalI = goalCell % width, goalJ = goalCell / width;
     auto distance = [&](int32_t a, int32_t b) {
         return OctileDistance(a % width - b % width, a / width - b / width);
@@ -592,7 +599,7 @@ bool NavGrid::SearchCells(int32_t startCell, int32_t goalCell) {
     };
 
     openList.clear();
-    seen[startCell] = searchStamp;
+    visits[startCell] = open;
     gScore[startCell] = 0;
     parent[startCell] = -1;
     float h0 = heuristic(startCell);
@@ -602,16 +609,16 @@ bool NavGrid::SearchCells(int32_t startCell, int32_t goalCell) {
         std::pop_heap(openList.begin(), openList.end(), later);
         int32_t cell = openList.back().cell;
         openList.pop_back();
-        if (closed[cell] == searchStamp) continue;
-        closed[cell] = searchStamp;
+        if (visits[cell] == done) continue;
+        visits[cell] = done;
         if (cell == goalCell) break;
         int count = Directions(cell, parent[cell], dirs);
         for (int d = 0; d < count; ++d) {
             int32_t next = Jump(cell + dirs[d][0] + dirs[d][1] * width, dirs[d][0], dirs[d][1], goalCell);
-            if (next < 0 || closed[next] == searchStamp) continue;
+            if (next < 0 || visits[next] == done) continue;
             float g = gScore[cell] + distance(cell, next);
-            if (seen[next] == searchStamp && g >= gScore[next]) continue;
-            seen[next] = searchStamp;
+            if (visits[next] == open && g >= gScore[next]) continue;
+            visits[next] = open;
             gScore[next] = g;
             parent[next] = cell;
             float h = heuristic(next);
@@ -619,7 +626,7 @@ bool NavGrid::SearchCells(int32_t startCell, int32_t goalCell) {
             std::push_heap(openList.begin(), openList.end(), later);
         }
     }
-    if (closed[goalCell] != searchStamp) return false;
+    if (visits[goalCell] != done) return false;
     // Unfold the jump points into every cell of the runs between them.
     cellScratch.clear();
     for (int32_t c = goalCell; parent[c] >= 0; c = parent[c]) {

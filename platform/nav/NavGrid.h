@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -142,10 +143,10 @@ private:
     uint64_t regionVersion = UINT64_MAX;
 
     // Search scratch, reused between queries.
-    std::vector<float> gScore;
-    std::vector<int32_t> parent;
-    std::vector<uint32_t> seen;
-    std::vector<uint32_t> closed;
+    std::unique_ptr<float[]> gScore;
+    std::unique_ptr<int32_t[]> parent;
+    size_t scratchCells = 0;
+    std::vector<uint32_t> visits;  // the search stamp of each cell: reached, or expanded
     uint32_t searchStamp = 0;
     std::vector<OpenEntry> openList;
     std::vector<int32_t> cellScratch;  // the bake's row runs, region labels, the cells of the last path
