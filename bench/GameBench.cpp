@@ -133,6 +133,10 @@ private:
     std::filesystem::path dataDir;
 };
 
+double PhaseMicros(const FrameProfile::Seconds& sums, FramePhase phase, double frames) {
+    return sums[static_cast<int>(phase)] * 1e6 / frames;
+}
+
 // Deactivates the level being played and times its activation again, the navigation bake it
 // causes included, as the level manager activates it when the scene loads.
 double ActivationMicros(Game& game, int number) {
@@ -165,10 +169,13 @@ void Simulated() {
         double bulletBefore = physics.BulletStepSeconds();
         std::vector<double> frames;
         int64_t allocations = 0;
+        // Each phase's share; a frame's phases are read once the next frame has begun.
+        FrameProfile::Seconds phases{};
         while (static_cast<int>(frames.size()) < kSimFrames && !game.RoundOver()) {
             test::AllocationCount count;
             frames.push_back(game.Frame());
             allocations += count.Count();
+            for (int k = 0; k < FrameProfile::phaseCount; ++k) phases[k] += FrameProfile::LastFrame()[k];
         }
         double bulletMicros = (physics.BulletStepSeconds() - bulletBefore) * 1e6;
         const NavGrid& grid = NavSystem::Current()->Grid();
@@ -182,10 +189,14 @@ void Simulated() {
             "{:.2f}, "
             "\"load_frame_us\": {:.0f}, \"first_frames_max_us\": {:.0f}, \"activation_us\": {:.0f}, "
             "\"load_navigation_us\": {:.0f}, "
-            "\"grid_cells\": {}}}\n",
+            "\"grid_cells\": {}, \"phases_us\": {{\"update\": {:.1f}, \"physics\": {:.1f}, \"navigation\": "
+            "{:.1f}, "
+            "\"ui\": {:.1f}}}}}\n",
             number, frames.size(), sum / n, Median(frames), Max(frames), bulletMicros / n,
             bulletMicros > 0 ? sum / bulletMicros : 0, static_cast<double>(allocations) / n, loadFrame,
-            Max(firstFrames), ActivationMicros(game, number), loadNavigation, grid.Width() * grid.Depth());
+            Max(firstFrames), ActivationMicros(game, number), loadNavigation, grid.Width() * grid.Depth(),
+            PhaseMicros(phases, FramePhase::Update, n), PhaseMicros(phases, FramePhase::Physics, n),
+            PhaseMicros(phases, FramePhase::Navigation, n), PhaseMicros(phases, FramePhase::UI, n));
     }
 }
 
