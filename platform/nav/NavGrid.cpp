@@ -330,18 +330,20 @@ void NavGrid::RasteriseObstacles(const std::vector<Bounds>& statics, std::vector
 void NavGrid::BuildErosionSpans() {
     // Per row offset dj in [-r, r], the widest |di| whose cell square comes closer than the radius to
     // a cell's centre (-1: none in that row). The rows narrow away from the centre row.
+    // A reach past the grid's size erodes every cell, as the grid's own size does.
     float reach = settings.agentRadius / settings.cellSize;
-    int r = static_cast<int>(std::ceil(reach));
-    erosionSpans.assign(static_cast<size_t>(2 * r + 1), -1);
+    int r = static_cast<int>(std::min(std::ceil(reach), static_cast<float>(std::max(width, depth))));
+    erosionSpans.assign(2 * static_cast<size_t>(r) + 1, -1);
     auto inReach = [reach](int di, int dj) {
         float dx = std::max(0.0f, static_cast<float>(di) - 0.5f);
         float dz = std::max(0.0f, static_cast<float>(dj) - 0.5f);
         return dx * dx + dz * dz < reach * reach;
     };
-    for (int dj = -r; dj <= r; ++dj) {
+    for (size_t k = 0; k < erosionSpans.size(); ++k) {
+        int dj = std::abs(static_cast<int>(k) - r);
         int span = dj == 0 ? 0 : -1;
-        while (span < r && inReach(span + 1, std::abs(dj))) ++span;
-        erosionSpans[static_cast<size_t>(dj + r)] = span;
+        while (span < r && inReach(span + 1, dj)) ++span;
+        erosionSpans[k] = span;
     }
 }
 
@@ -368,10 +370,10 @@ void NavGrid::Erode(const std::vector<uint8_t>& floorOpen) {
     baked.assign(floorOpen.begin(), floorOpen.end());
     for (int j = 0; j < depth; ++j) {
         uint8_t* row = baked.data() + CellIndex(0, j);
-        for (int dj = -r; dj <= r; ++dj) {
-            const int span = erosionSpans[static_cast<size_t>(dj + r)];
+        for (size_t k = 0; k < erosionSpans.size(); ++k) {
+            const int span = erosionSpans[k];
             if (span < 0) continue;
-            const int nj = j + dj;
+            const int nj = j + static_cast<int>(k) - r;
             if (nj < 0 || nj >= depth) {
                 std::fill(row, row + width, uint8_t{0});
                 break;

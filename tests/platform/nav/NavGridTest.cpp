@@ -296,13 +296,13 @@ std::vector<uint8_t> BruteForceErosion(const std::vector<uint8_t>& open, int w, 
 
 // The row-then-column erosion keeps exactly the cells the definition keeps: L-shaped floors (an
 // inner corner and floor edges) with random closed cells, over radii that fall on, between and
-// across cell edges.
+// across cell edges, and one wider than the grid.
 TEST(NavGrid, ErosionKeepsTheCellsOfTheBruteForceErosion) {
     constexpr float cs = 0.2f;
     constexpr int w = 23, d = 17;
     // The floor: a full strip along x and a narrower arm up z.
     auto onFloor = [](int i, int j) { return j < 7 || i < 9; };
-    for (float radius : {0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.7f, 1.0f}) {
+    for (float radius : {0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.7f, 1.0f, 6.0f}) {
         for (unsigned seed = 1; seed <= 3; ++seed) {
             SCOPED_TRACE(::testing::Message() << "radius " << radius << ", seed " << seed);
             std::mt19937 rng(seed);
