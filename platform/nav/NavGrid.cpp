@@ -483,37 +483,39 @@ Vector3 NavGrid::SnapPoint(const Vector3& point, int32_t cell) const {
 void NavGrid::UpdateRegions() {
     if (regionVersion == version) return;
     regionVersion = version;
-    // A diagonal step needs both side cells walkable, so regions are the 4-connected parts. One
-    // pass labels each cell from its left and lower neighbours, joining labels that meet; a second
-    // puts every cell under its label's root. Walkable cells never touch the padding ring, so both
-    // neighbours exist.
-    region.assign(walkable.size(), -1);
+    // A diagonal step needs both side cells walkable, so regions are the 4-connected parts: the
+    // runs of walkable cells along each row, each joined with the runs it touches in the row
+    // before, then written out under their label's root.
     std::vector<int32_t>& roots = cellScratch;
     roots.clear();
+    regionRuns.clear();
     auto root = [&roots](int32_t label) {
         while (roots[label] != label) label = roots[label] = roots[roots[label]];
         return label;
     };
-    const int32_t cells = static_cast<int32_t>(walkable.size());
-    for (int32_t c = 0; c < cells; ++c) {
-        if (!walkable[c]) continue;
-        int32_t left = region[c - 1], below = region[c - width];
-        if (left < 0 && below < 0) {
-            region[c] = static_cast<int32_t>(roots.size());
-            roots.push_back(region[c]);
-            continue;
+    size_t before = 0, beforeEnd = 0;  // the previous row's runs
+    for (int j = 0; j < depth; ++j) {
+        const size_t rowRuns = regionRuns.size();
+        const auto first = walkable.begin() + CellIndex(0, j), last = first + width;
+        for (auto at = std::find(first, last, uint8_t{1}); at != last; at = std::find(at, last, uint8_t{1})) {
+            auto runEnd = std::find(at, last, uint8_t{0});
+            CellRun run{static_cast<int32_t>(at - walkable.begin()),
+                        static_cast<int32_t>(runEnd - walkable.begin()), static_cast<int32_t>(roots.size())};
+            roots.push_back(run.label);
+            while (before < beforeEnd && regionRuns[before].end + width <= run.begin) ++before;
+            for (size_t k = before; k < beforeEnd && regionRuns[k].begin + width < run.end; ++k) {
+                int32_t a = root(run.label), b = root(regionRuns[k].label);
+                roots[std::max(a, b)] = std::min(a, b);
+            }
+            regionRuns.push_back(run);
+            at = runEnd;
         }
-        if (left < 0 || below < 0) {
-            region[c] = std::max(left, below);
-            continue;
-        }
-        int32_t a = root(left), b = root(below);
-        roots[std::max(a, b)] = std::min(a, b);
-        region[c] = std::min(a, b);
+        before = rowRuns;
+        beforeEnd = regionRuns.size();
     }
-    for (int32_t c = 0; c < cells; ++c) {
-        if (region[c] >= 0) region[c] = root(region[c]);
-    }
+    region.assign(walkable.size(), -1);
+    for (const CellRun& run : regionRuns)
+        std::fill(region.begin() + run.begin, region.begin() + run.end, root(run.label));
 }
 
 int32_t NavGrid::Jump(int32_t cell, int dx, int dz, int32_t goalCell) const {

@@ -85,6 +85,10 @@ private:
     struct CellRect {
         int i0, j0, i1, j1;  // inclusive; empty when i1 < i0 or j1 < j0
     };
+    struct CellRun {
+        int32_t begin, end;  // cells [begin, end) of one row
+        int32_t label;
+    };
     struct OpenEntry {
         float f;
         float h;
@@ -141,6 +145,7 @@ private:
     // Connected regions of walkable cells, rebuilt lazily after changes.
     std::vector<int32_t> region;
     uint64_t regionVersion = UINT64_MAX;
+    std::vector<CellRun> regionRuns;
 
     // Search scratch, reused between queries.
     std::unique_ptr<float[]> gScore;
