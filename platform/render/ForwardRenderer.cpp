@@ -284,7 +284,7 @@ void ForwardRenderer::ShadowPass(const std::vector<DrawItem>& items, const Camer
                                  const LightSetup& light, RenderStats& stats) {
     shadowsDrawn = false;
     if (!light.shadows) return;
-    std::vector<const DrawItem*> casters;
+    casters.clear();
     Bounds scene;
     bool any = false;
     for (const DrawItem& item : items) {
@@ -396,7 +396,8 @@ void ForwardRenderer::RenderCamera(const Camera& camera, std::vector<DrawItem>& 
     viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
     Frustum frustum(viewProjection);
 
-    std::vector<const DrawItem*> opaque, transparent;
+    opaque.clear();
+    transparent.clear();
     for (const DrawItem& item : items) {
         if (!item.visible) continue;
         if (!frustum.Sees(item.worldBounds)) {

@@ -96,6 +96,8 @@ private:
     unsigned resolveFbo = 0, resolveColor = 0, resolveDepth = 0;  // single-sampled copy
     unsigned shadowFbo = 0, shadowTexture = 0;
     int shadowSize = 0;
+    // Each camera's lists, kept so that a steady frame reuses their storage.
+    std::vector<const DrawItem*> casters, opaque, transparent;
     Matrix4 viewProjection{1};
     Matrix4 lightViewProjection{1};
     bool shadowsDrawn = false;

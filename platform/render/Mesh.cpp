@@ -229,8 +229,12 @@ std::shared_ptr<Mesh> Mesh::ForModel(const std::shared_ptr<const Model>& model) 
 }
 
 void Mesh::Set(std::vector<Vertex> newVertices, std::vector<uint32_t> newIndices, Topology newTopology) {
-    vertices = std::move(newVertices);
-    indices = std::move(newIndices);
+    Swap(newVertices, newIndices, newTopology);
+}
+
+void Mesh::Swap(std::vector<Vertex>& newVertices, std::vector<uint32_t>& newIndices, Topology newTopology) {
+    vertices.swap(newVertices);
+    indices.swap(newIndices);
     topology = newTopology;
     bounds = {};
     if (!vertices.empty()) {

@@ -21,10 +21,30 @@ void Text::Populate(UiMesh& mesh, const Matrix4& toScreen) const {
     if (text.empty() || drawn.a <= 0) return;
     Font* font = Font::Get(fontStyle);
     if (!font) return;
-    TextLayout layout =
-        TextLayout::Build(*font, text, fontSize, rectTransform().GetRect(), alignment, wordWrap, lineSpacing);
-    for (const PlacedGlyph& glyph : layout.glyphs)
+    for (const PlacedGlyph& glyph : Layout(*font).glyphs)
         mesh.AddGlyph(toScreen, glyph.box, drawn, glyph.uvMin, glyph.uvMax, fontStyle == FontStyle::Bold);
+}
+
+const TextLayout& Text::Layout(Font& font) const {
+    Rect area = rectTransform().GetRect();
+    bool same = hasLayout && laidOut.text == text && laidOut.fontSize == fontSize &&
+                laidOut.fontStyle == fontStyle && laidOut.alignment == alignment &&
+                laidOut.wordWrap == wordWrap && laidOut.lineSpacing == lineSpacing && laidOut.area == area &&
+                laidOut.fontRevision == font.Revision();
+    if (same) return layout;
+    layout.Rebuild(font, text, fontSize, area, alignment, wordWrap, lineSpacing);
+    // Laying out may bake new glyphs, which moves the font's revision on.
+    // Field by field, so the kept text reuses its storage.
+    laidOut.text = text;
+    laidOut.fontSize = fontSize;
+    laidOut.fontStyle = fontStyle;
+    laidOut.alignment = alignment;
+    laidOut.wordWrap = wordWrap;
+    laidOut.lineSpacing = lineSpacing;
+    laidOut.area = area;
+    laidOut.fontRevision = font.Revision();
+    hasLayout = true;
+    return layout;
 }
 
 }  // namespace hh
