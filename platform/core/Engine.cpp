@@ -215,6 +215,7 @@ void Engine::UpdateActivation(GameObject& object) {
     bool active = object.ActiveInHierarchy();
     // Components may be added by the callbacks: walk by index over what was there before.
     for (size_t i = 0, n = object.components.size(); i < n; ++i) {
+        object.components[i]->OnHierarchyChanged();
         auto* behaviour = dynamic_cast<Behaviour*>(object.components[i].get());
         if (!behaviour || !behaviour->IsAlive()) continue;
         if (active) {

@@ -20,6 +20,19 @@ GLenum ToGL(VertexBuffer::Primitive primitive) {
     }
     return GL_TRIANGLES;
 }
+// Points the bound vertex array's inputs at the bound array buffer; a divisor of 1 reads one record
+// per instance.
+void BindAttributes(const std::vector<VertexAttribute>& layout, size_t stride, unsigned divisor) {
+    for (const VertexAttribute& attribute : layout) {
+        glEnableVertexAttribArray(attribute.location);
+        glVertexAttribPointer(attribute.location, attribute.components,
+                              attribute.normalizedBytes ? GL_UNSIGNED_BYTE : GL_FLOAT,
+                              attribute.normalizedBytes ? GL_TRUE : GL_FALSE, static_cast<GLsizei>(stride),
+                              reinterpret_cast<const void*>(attribute.offset));
+        glVertexAttribDivisor(attribute.location, divisor);
+    }
+}
+
 }  // namespace
 
 VertexBuffer::VertexBuffer(std::vector<VertexAttribute> layout, size_t vertexStride) : stride(vertexStride) {
@@ -27,12 +40,26 @@ VertexBuffer::VertexBuffer(std::vector<VertexAttribute> layout, size_t vertexStr
     glGenBuffers(1, &vbo);
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    for (const VertexAttribute& attribute : layout) {
-        glEnableVertexAttribArray(attribute.location);
-        glVertexAttribPointer(attribute.location, attribute.components,
-                              attribute.normalizedBytes ? GL_UNSIGNED_BYTE : GL_FLOAT,
-                              attribute.normalizedBytes ? GL_TRUE : GL_FALSE, static_cast<GLsizei>(stride),
-                              reinterpret_cast<const void*>(attribute.offset));
+    BindAttributes(layout, stride, 0);
+    glBindVertexArray(0);
+}
+
+void VertexBuffer::SetInstanceLayout(unsigned buffer, const std::vector<VertexAttribute>& layout,
+                                     size_t instanceStride) {
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    BindAttributes(layout, instanceStride, 1);
+    glBindVertexArray(0);
+}
+
+void VertexBuffer::DrawInstanced(Primitive primitive, int instances) const {
+    int total = ebo ? indexCount : vertexCount;
+    if (total <= 0 || instances <= 0) return;
+    glBindVertexArray(vao);
+    if (ebo) {
+        glDrawElementsInstanced(ToGL(primitive), total, GL_UNSIGNED_INT, nullptr, instances);
+    } else {
+        glDrawArraysInstanced(ToGL(primitive), 0, total, instances);
     }
     glBindVertexArray(0);
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/core/FrameProfile.h"
 #include "platform/core/ScratchLists.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
@@ -93,6 +94,7 @@ const PointerEventData& EventSystem::CurrentPointer() {
 }
 
 void EventSystem::BeforeUpdate() {
+    FrameProfile::Scope profile(FramePhase::UI);
     Canvas::ForceUpdateCanvases();
     if (Input::TouchCount() > 0) {
         for (const Touch& touch : Input::Touches()) {

@@ -29,11 +29,9 @@ const TextLayout& Text::Layout(Font& font) const {
     Rect area = rectTransform().GetRect();
     bool same = hasLayout && laidOut.text == text && laidOut.fontSize == fontSize &&
                 laidOut.fontStyle == fontStyle && laidOut.alignment == alignment &&
-                laidOut.wordWrap == wordWrap && laidOut.lineSpacing == lineSpacing && laidOut.area == area &&
-                laidOut.fontRevision == font.Revision();
+                laidOut.wordWrap == wordWrap && laidOut.lineSpacing == lineSpacing && laidOut.area == area;
     if (same) return layout;
     layout.Rebuild(font, text, fontSize, area, alignment, wordWrap, lineSpacing);
-    // Laying out may bake new glyphs, which moves the font's revision on.
     // Field by field, so the kept text reuses its storage.
     laidOut.text = text;
     laidOut.fontSize = fontSize;
@@ -42,7 +40,6 @@ const TextLayout& Text::Layout(Font& font) const {
     laidOut.wordWrap = wordWrap;
     laidOut.lineSpacing = lineSpacing;
     laidOut.area = area;
-    laidOut.fontRevision = font.Revision();
     hasLayout = true;
     return layout;
 }

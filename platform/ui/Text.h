@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 #include "platform/ui/Font.h"
@@ -28,7 +27,8 @@ public:
     void Populate(UiMesh& mesh, const Matrix4& toScreen) const override;
 
 private:
-    // What a layout was built from; the text is laid out again only when one of these changes.
+    // What a layout was built from; the text is laid out again only when one of these changes
+    // (the font's atlas only grows, so the glyphs placed keep their place in it).
     struct LayoutInput {
         std::string text;
         float fontSize = 0;
@@ -37,7 +37,6 @@ private:
         bool wordWrap = true;
         float lineSpacing = 1;
         Rect area;
-        uint64_t fontRevision = 0;
     };
     const TextLayout& Layout(Font& font) const;
 
