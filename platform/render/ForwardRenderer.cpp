@@ -159,8 +159,9 @@ struct Frustum {
     explicit Frustum(const Matrix4& m) {
         auto row = [&](int i) { return Vector4(m[0][i], m[1][i], m[2][i], m[3][i]); };
         for (int axis = 0; axis < 3; ++axis) {
-            planes[axis * 2] = row(3) + row(axis);
-            planes[axis * 2 + 1] = row(3) - row(axis);
+            size_t at = static_cast<size_t>(axis) * 2;
+            planes[at] = row(3) + row(axis);
+            planes[at + 1] = row(3) - row(axis);
         }
     }
     bool Sees(const Bounds& box) const {

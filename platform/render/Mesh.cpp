@@ -250,7 +250,8 @@ void Mesh::Swap(std::vector<Vertex>& newVertices, std::vector<uint32_t>& newIndi
 
 void Mesh::Append(const Mesh& other, const Matrix4& matrix, const Color& color) {
     if (&other == this) {
-        Mesh copy = other;
+        // The copy outlives the moves out of this mesh below.
+        Mesh copy = other;  // NOLINT(performance-unnecessary-copy-initialization)
         Append(copy, matrix, color);
         return;
     }

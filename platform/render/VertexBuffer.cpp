@@ -20,6 +20,11 @@ GLenum ToGL(VertexBuffer::Primitive primitive) {
     }
     return GL_TRIANGLES;
 }
+// GL takes an offset into the bound buffer as a pointer.
+const void* BufferOffset(size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr)
+}
+
 // Points the bound vertex array's inputs at the bound array buffer; a divisor of 1 reads one record
 // per instance.
 void BindAttributes(const std::vector<VertexAttribute>& layout, size_t stride, unsigned divisor) {
@@ -28,14 +33,15 @@ void BindAttributes(const std::vector<VertexAttribute>& layout, size_t stride, u
         glVertexAttribPointer(attribute.location, attribute.components,
                               attribute.normalizedBytes ? GL_UNSIGNED_BYTE : GL_FLOAT,
                               attribute.normalizedBytes ? GL_TRUE : GL_FALSE, static_cast<GLsizei>(stride),
-                              reinterpret_cast<const void*>(attribute.offset));
+                              BufferOffset(attribute.offset));
         glVertexAttribDivisor(attribute.location, divisor);
     }
 }
 
 }  // namespace
 
-VertexBuffer::VertexBuffer(std::vector<VertexAttribute> layout, size_t vertexStride) : stride(vertexStride) {
+VertexBuffer::VertexBuffer(const std::vector<VertexAttribute>& layout, size_t vertexStride)
+    : stride(vertexStride) {
     glGenVertexArrays(1, &vao);
     glGenBuffers(1, &vbo);
     glBindVertexArray(vao);
@@ -98,7 +104,7 @@ void VertexBuffer::Draw(Primitive primitive, int first, int count) const {
     glBindVertexArray(vao);
     if (ebo) {
         glDrawElements(ToGL(primitive), count, GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(static_cast<size_t>(first) * sizeof(uint32_t)));
+                       BufferOffset(static_cast<size_t>(first) * sizeof(uint32_t)));
     } else {
         glDrawArrays(ToGL(primitive), first, count);
     }

@@ -20,7 +20,7 @@ class VertexBuffer {
 public:
     enum class Primitive { Triangles, TriangleStrip, TriangleFan, Lines, LineStrip };
 
-    VertexBuffer(std::vector<VertexAttribute> layout, size_t stride);
+    VertexBuffer(const std::vector<VertexAttribute>& layout, size_t stride);
     ~VertexBuffer();
     VertexBuffer(const VertexBuffer&) = delete;
     VertexBuffer& operator=(const VertexBuffer&) = delete;
