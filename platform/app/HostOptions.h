@@ -27,6 +27,7 @@ struct HostOptions {
     std::string inspectorPick;  // the object it selects once one of that name exists
     bool checkContent = false;  // check the content instead of playing
     bool verbose = false;       // log lines a player does not need (the scene trees on exit)
+    bool stats = false;         // frame statistics once a second
 
     // Parses argv; on --help or an error prints and returns the exit code to use.
     std::optional<int> Parse(int argc, char** argv);

@@ -65,7 +65,7 @@ public:
 
 }  // namespace
 
-PhysicsSystem::PhysicsSystem() {
+PhysicsSystem::PhysicsSystem() : pairs(&pairPool) {
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
     broadphase = std::make_unique<btDbvtBroadphase>();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <span>
 #include <unordered_map>
 #include <unordered_set>
@@ -128,6 +129,7 @@ private:
     void WriteBack();
     void CollectPairs();
     void DispatchPairs();
+    std::unique_ptr<PairRecord> TakeRecord();
     void SendExits(ColliderSlot& slot);
     void Deliver(PairRecord& record, int kind);
     RigidbodyEntry* RigidbodyFor(const Collider& collider) const;
@@ -153,11 +155,15 @@ private:
     int balancedLeaves[2] = {0, 0};  // leaves of each broadphase tree when last rebuilt
 
     std::unordered_set<PairKey, PairHash> ignored;
-    std::unordered_map<PairKey, std::unique_ptr<PairRecord>, PairHash> pairs;
+    // The pairs' nodes come from the pool, which keeps those of ended contacts.
+    std::pmr::unsynchronized_pool_resource pairPool;
+    std::pmr::unordered_map<PairKey, std::unique_ptr<PairRecord>, PairHash> pairs;  // on pairPool
     std::vector<PairKey> pairOrder;
     std::vector<PairKey> dispatchOrder;
     // Records whose contact ended while callbacks may still hold them; freed after each dispatch.
     std::vector<std::unique_ptr<PairRecord>> retiredPairs;
+    // Records of ended contacts, reused for new ones.
+    std::vector<std::unique_ptr<PairRecord>> spareRecords;
 };
 
 }  // namespace hh
