@@ -43,8 +43,8 @@ HouseDifficulty HouseDifficulty::For(int difficulty) {
     rules.homeowners = d >= 5 ? 3 : d >= 3 ? 2 : 1;
     rules.acceleration = 12 + 2 * (d - 1);
     rules.angularSpeed = 360 + 60 * (d - 1);
-    rules.sightRange = 7 + 0.4 * (d - 1);
-    rules.sightAngle = 60 + 4 * (d - 1);
+    rules.sightRange = 5 + 0.5 * (d - 1);
+    rules.sightAngle = 50 + 5 * (d - 1);
     return rules;
 }
 
@@ -157,26 +157,29 @@ const FurnitureCatalog::Piece& HouseFurnisher::PieceOf(const std::string& type) 
 }
 
 void HouseFurnisher::PlaceHomeowners(const HouseDifficulty& difficulty) {
-    int count = std::clamp(difficulty.homeowners, 1, static_cast<int>(plan.rooms.size()));
+    // The homeowners keep to the rooms behind the entrance: the way out is the player's to find.
+    std::vector<size_t> order;
+    for (size_t i = 0; i < plan.rooms.size(); ++i) {
+        if (i != plan.frontRoom || plan.rooms.size() < 3) order.push_back(i);
+    }
+    random.Shuffle(order);
+    int count = std::clamp(difficulty.homeowners, 1, static_cast<int>(order.size()));
     plan.homeowners.assign(static_cast<size_t>(count), {});
     std::vector<int> ownerOfRoom(plan.rooms.size());
-    std::vector<size_t> order(plan.rooms.size());
-    std::iota(order.begin(), order.end(), size_t{0});
-    random.Shuffle(order);
     for (size_t i = 0; i < order.size(); ++i) {
         int owner = static_cast<int>(i % static_cast<size_t>(count));
         ownerOfRoom[order[i]] = owner;
-        if (auto point = HomePoint(plan.rooms[order[i]], 0)) plan.homeowners[owner].points.push_back(*point);
+        HouseHomeowner& homeowner = plan.homeowners[static_cast<size_t>(owner)];
+        AddHomePoints(homeowner, plan.rooms[order[i]], homeowner.points.size() + 1);
     }
     for (size_t h = 0; h < plan.homeowners.size(); ++h) {
         HouseHomeowner& homeowner = plan.homeowners[h];
-        // A patrol needs two points: a second one in the first of his rooms.
-        for (size_t i = 0; homeowner.points.size() < 2 && i < order.size(); ++i) {
-            if (ownerOfRoom[order[i]] != static_cast<int>(h)) continue;
-            for (int step = 1; step <= 4 && homeowner.points.size() < 2; ++step) {
-                if (auto point = HomePoint(plan.rooms[order[i]], step)) homeowner.points.push_back(*point);
-            }
+        // A patrol needs two points: more in his rooms, and at worst the middle of his first room.
+        for (size_t i = 0; i < order.size(); ++i) {
+            if (ownerOfRoom[order[i]] == static_cast<int>(h)) AddHomePoints(homeowner, plan.rooms[order[i]], 2);
         }
+        const HouseRect& first = plan.rooms[order[h]];
+        if (homeowner.points.empty()) homeowner.points.emplace_back(Tenth(first.CentreX()), Tenth(first.CentreZ()));
         homeowner.yaw = 90 * random.Range(0, 3);
         homeowner.acceleration = difficulty.acceleration;
         homeowner.angularSpeed = difficulty.angularSpeed;
@@ -184,6 +187,14 @@ void HouseFurnisher::PlaceHomeowners(const HouseDifficulty& difficulty) {
         homeowner.sightAngle = difficulty.sightAngle;
     }
     for (HouseItem& item : plan.items) item.owner = ownerOfRoom[static_cast<size_t>(item.room)];
+}
+
+void HouseFurnisher::AddHomePoints(HouseHomeowner& homeowner, const HouseRect& room, size_t upTo) const {
+    for (int step = 0; step < 5 && homeowner.points.size() < upTo; ++step) {
+        auto point = HomePoint(room, step);
+        if (point && std::find(homeowner.points.begin(), homeowner.points.end(), *point) == homeowner.points.end())
+            homeowner.points.push_back(*point);
+    }
 }
 
 std::optional<std::pair<double, double>> HouseFurnisher::HomePoint(const HouseRect& room, int step) const {

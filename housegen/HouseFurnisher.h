@@ -49,6 +49,8 @@ private:
     // The catalog's piece of a type the plan holds.
     const FurnitureCatalog::Piece& PieceOf(const std::string& type) const;
     void PlaceHomeowners(const HouseDifficulty& difficulty);
+    // Free points of the room (HomePoint) until the homeowner has `upTo`.
+    void AddHomePoints(HouseHomeowner& homeowner, const HouseRect& room, size_t upTo) const;
     // A free point of the room for a home point: its centre, or a step off it.
     std::optional<std::pair<double, double>> HomePoint(const HouseRect& room, int step) const;
 

@@ -23,8 +23,8 @@ bool EndsInDoor(const HousePlan& plan, bool alongZ, double line, double from, do
 }  // namespace
 
 void HouseLayout::Build(HousePlan& plan, int rooms, HouseRandom& random) {
-    int width = 10 + 2 * rooms + 2 * random.Range(0, 1);
-    int depth = 8 + rooms + random.Range(0, 2);
+    int width = 8 + 2 * rooms + 2 * random.Range(0, 1);
+    int depth = 7 + rooms + random.Range(0, 2);
     plan.outline = {-width / 2.0, 0, width / 2.0, static_cast<double>(depth)};
     plan.rooms = {plan.outline};
     while (static_cast<int>(plan.rooms.size()) < rooms) {
@@ -84,7 +84,8 @@ void HouseLayout::AddFrontDoor(HousePlan& plan, HouseRandom& random) {
     for (size_t i = 0; i < plan.rooms.size(); ++i) {
         if (plan.rooms[i].z0 == plan.outline.z0) street.push_back(i);
     }
-    const HouseRect& room = plan.rooms[street[random.Range(0, static_cast<int>(street.size()) - 1)]];
+    plan.frontRoom = street[random.Range(0, static_cast<int>(street.size()) - 1)];
+    const HouseRect& room = plan.rooms[plan.frontRoom];
     int from = random.Range(static_cast<int>(room.x0) + 1, static_cast<int>(room.x1) - 1 - frontDoorWidth);
     const HouseRect& o = plan.outline;
     plan.doors.insert(plan.doors.begin(),

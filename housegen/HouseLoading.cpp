@@ -24,52 +24,60 @@ void HouseLoading::Start() {
     difficulty = HouseSlot::DifficultyOf(slot / 1000);
     random = hh::PlayerPrefs::GetInt(HouseSlot::HOUSE_REQUEST) == 1;
     randomBase = static_cast<unsigned long long>(hh::Random::Range(1, 1 << 30));
-    Prove();
 }
 
 void HouseLoading::Update() {
     if (Utils::BackKeyDown()) return Leave();
-    if (!proof) return;
-    if (bar) bar->fillAmount = (static_cast<float>(attempt) + proof->Progress()) / static_cast<float>(attempt + 1);
-    switch (proof->Result()) {
-        case HouseProof::Outcome::Running:
-            return;
-        case HouseProof::Outcome::Won:
-            return Proven();
-        default:
-            return Dropped(proof->Result());
+    while (static_cast<int>(candidates.size()) < parallel && started < maxAttempts) StartCandidate();
+    // Verdicts are taken in seed order: the same level gets the same house on every device.
+    while (!candidates.empty()) {
+        const Candidate& first = candidates.front();
+        HouseProof::Outcome outcome = first.proof->Result();
+        if (outcome == HouseProof::Outcome::Running) break;
+        if (outcome == HouseProof::Outcome::Won) return Proven(first);
+        Dropped(first);
+        candidates.pop_front();
     }
+    if (candidates.empty()) {
+        hh::Debug::LogError("HouseLoading: the bot won none of {} houses; back to the first scene", dropped);
+        return Leave();
+    }
+    if (bar)
+        bar->fillAmount = (static_cast<float>(dropped) + candidates.front().proof->Progress()) /
+                          static_cast<float>(dropped + 1);
+    if (label) label->text = dropped == 0 ? "Building a house" : fmt::format("Building another house ({})", dropped + 1);
 }
 
-void HouseLoading::Prove() {
-    seed = random ? randomBase + static_cast<unsigned long long>(attempt) : HouseSlot::SeedFor(slot, attempt);
-    HousePlan plan = HouseGenerator::Plan(seed, difficulty);
-    text = HouseWriter::Write(plan);
-    if (label) label->text = attempt == 0 ? "Building a house" : fmt::format("Building another house ({})", attempt + 1);
-    proof = std::make_unique<HouseProof>(text, TimeLimit(static_cast<int>(plan.items.size())));
+void HouseLoading::StartCandidate() {
+    Candidate candidate;
+    candidate.seed = random ? randomBase + static_cast<unsigned long long>(started) : HouseSlot::SeedFor(slot, started);
+    HousePlan plan = HouseGenerator::Plan(candidate.seed, difficulty);
+    candidate.text = HouseWriter::Write(plan);
+    candidate.proof = std::make_unique<HouseProof>(
+        candidate.text, TimeLimit(static_cast<int>(plan.items.size())), candidate.seed);
+    candidates.push_back(std::move(candidate));
+    ++started;
 }
 
-void HouseLoading::Proven() {
-    hh::Debug::Log("House {} (difficulty {}) proven: the bot won it in {:.1f} s", seed, difficulty,
-                   proof->RoundSeconds());
-    proof.reset();
-    if (!HouseSlot::Keep(slot, seed, difficulty, text)) return Leave();
+void HouseLoading::Proven(const Candidate& candidate) {
+    hh::Debug::Log("House {} (difficulty {}) proven: the bot won it in {:.1f} s", candidate.seed, difficulty,
+                   candidate.proof->RoundSeconds());
+    if (!HouseSlot::Keep(slot, candidate.seed, difficulty, candidate.text)) return Leave();
+    candidates.clear();
     // A random house is the player's pick for this level only: the level selector forgets it.
     hh::PlayerPrefs::SetInt(HouseSlot::HOUSE_REQUEST, random ? 2 : 0);
     hh::SceneManager::LoadScene(gameScene);
 }
 
-void HouseLoading::Dropped(HouseProof::Outcome outcome) {
-    hh::Debug::Log("House {} (difficulty {}) dropped: {}", seed, difficulty,
-                   outcome == HouseProof::Outcome::Lost ? "the bot did not win it in time" : "the proof did not run");
-    proof.reset();
-    if (++attempt < maxAttempts) return Prove();
-    hh::Debug::LogError("HouseLoading: no house of {} seeds was won by the bot; back to the first scene", attempt);
-    Leave();
+void HouseLoading::Dropped(const Candidate& candidate) {
+    ++dropped;
+    hh::Debug::Log("House {} (difficulty {}) dropped: {}", candidate.seed, difficulty,
+                   candidate.proof->Result() == HouseProof::Outcome::Lost ? "the bot did not win it in time"
+                                                                          : "the proof did not run");
 }
 
 void HouseLoading::Leave() {
-    proof.reset();
+    candidates.clear();
     hh::PlayerPrefs::SetInt(HouseSlot::HOUSE_REQUEST, 0);
     hh::SceneManager::LoadScene(0);
 }
@@ -78,5 +86,6 @@ void HouseLoading::Describe(hh::TypeBuilder<HouseLoading>& type) {
     type.Field("bar", &HouseLoading::bar)
         .Field("label", &HouseLoading::label)
         .Field("gameScene", &HouseLoading::gameScene)
-        .Field("maxAttempts", &HouseLoading::maxAttempts);
+        .Field("maxAttempts", &HouseLoading::maxAttempts)
+        .Field("parallel", &HouseLoading::parallel);
 }

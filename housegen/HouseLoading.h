@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -13,10 +14,10 @@ class Image;
 class Text;
 }  // namespace hh
 
-// The loading scene of generated houses: builds a house for the level to play, has the bot prove
-// it in the background (HouseProof) while a bar fills, drops a house the bot did not win and tries
-// the next seed, keeps the first one won (HouseSlot) and loads the game scene. The back key
-// returns to the first scene.
+// The loading scene of generated houses: builds houses for the level to play from its seeds in
+// turn, has the bot prove them in the background (HouseProof, `parallel` at a time) while a bar
+// fills, drops a house the bot did not win, keeps the first one of the seed order it won
+// (HouseSlot) and loads the game scene. The back key returns to the first scene.
 class HouseLoading : public hh::Behaviour {
 public:
     hh::Ref<hh::Image> bar;
@@ -24,6 +25,7 @@ public:
     std::string gameScene = "Game";
     // Seeds tried before the player is sent back to the first scene.
     int maxAttempts = 12;
+    int parallel = 2;
 
     // Simulated seconds the bot has to win a house of `items` pieces.
     static float TimeLimit(int items);
@@ -34,17 +36,22 @@ public:
     static void Describe(hh::TypeBuilder<HouseLoading>& type);
 
 private:
-    void Prove();
-    void Proven();
-    void Dropped(HouseProof::Outcome outcome);
+    struct Candidate {
+        unsigned long long seed = 0;
+        std::string text;
+        std::unique_ptr<HouseProof> proof;
+    };
+
+    void StartCandidate();
+    void Proven(const Candidate& candidate);
+    void Dropped(const Candidate& candidate);
     void Leave();
 
     int slot = 0;
     int difficulty = 1;
     bool random = false;
     unsigned long long randomBase = 0;
-    int attempt = 0;
-    unsigned long long seed = 0;
-    std::string text;
-    std::unique_ptr<HouseProof> proof;
+    int started = 0;
+    int dropped = 0;
+    std::deque<Candidate> candidates;  // in seed order
 };

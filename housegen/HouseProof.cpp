@@ -16,8 +16,9 @@
 
 extern char** environ;
 
-HouseProof::HouseProof(const std::string& houseText, float timeLimit) : timeLimit(timeLimit) {
-    Start(houseText);
+HouseProof::HouseProof(const std::string& houseText, float timeLimit, unsigned long long seed)
+    : timeLimit(timeLimit) {
+    Start(houseText, seed);
 }
 
 HouseProof::~HouseProof() {
@@ -27,7 +28,7 @@ HouseProof::~HouseProof() {
     if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
 }
 
-void HouseProof::Start(const std::string& houseText) {
+void HouseProof::Start(const std::string& houseText, unsigned long long seed) {
     folder = std::filesystem::temp_directory_path() /
              fmt::format("homeheist-proof-{}-{}", getpid(), std::random_device{}());
     std::error_code error;
@@ -42,10 +43,10 @@ void HouseProof::Start(const std::string& houseText) {
         return;
     }
     // Everything the child needs is made before the spawn.
-    std::string limit = fmt::format("{}", timeLimit);
+    std::string limit = fmt::format("{}", timeLimit), seedText = std::to_string(seed);
     std::string data = folder.string(), houseFile = house.string(), log = (folder / "child.log").string();
     std::vector<std::string> args{gameExecutable, "--headless", "--mute", "--autoplay", "--data", data,
-                                  "--house",      houseFile,    "--prove", limit};
+                                  "--house",      houseFile,    "--prove", limit,  "--seed", seedText};
     std::vector<char*> argv;
     for (auto& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);

@@ -18,8 +18,9 @@ public:
     // The game program the child runs; the game sets it from its own path at start-up.
     static inline std::string gameExecutable;
 
-    // Starts the child on the level text; `timeLimit` in simulated seconds.
-    HouseProof(const std::string& houseText, float timeLimit);
+    // Starts the child on the level text; `timeLimit` in simulated seconds. The child's random
+    // numbers start from `seed`, so a proof plays the same way again.
+    HouseProof(const std::string& houseText, float timeLimit, unsigned long long seed);
     // Ends the child if it still runs and forgets its folder.
     ~HouseProof();
     HouseProof(const HouseProof&) = delete;
@@ -35,7 +36,7 @@ public:
     static constexpr const char* linePrefix = "house-proof: ";
 
 private:
-    void Start(const std::string& houseText);
+    void Start(const std::string& houseText, unsigned long long seed);
     void Read(int fd);
     void TakeLine(const std::string& line);
 
