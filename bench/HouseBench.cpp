@@ -99,10 +99,12 @@ void Sweep(int seeds, int jobs) {
         }
         std::string dropped;
         for (unsigned long long seed : tally.droppedSeeds) dropped += fmt::format(" {}", seed);
-        fmt::print("difficulty {}: {} seeds, {} won, {} dropped ({:.0f}%, {} of them without a verdict), {:.1f} s a proof ({} at once), won rounds "
-                   "{:.1f} s simulated on average; dropped:{}\n",
-                   difficulty, seeds, tally.won, tally.dropped, 100.0 * tally.dropped / seeds, tally.failed,
-                   tally.proofSeconds / seeds, jobs, tally.won ? tally.roundSeconds / tally.won : 0.0, dropped);
+        fmt::print(
+            "difficulty {}: {} seeds, {} won, {} dropped ({:.0f}%, {} of them without a verdict), {:.1f} s a "
+            "proof ({} at once), won rounds "
+            "{:.1f} s simulated on average; dropped:{}\n",
+            difficulty, seeds, tally.won, tally.dropped, 100.0 * tally.dropped / seeds, tally.failed,
+            tally.proofSeconds / seeds, jobs, tally.won ? tally.roundSeconds / tally.won : 0.0, dropped);
         std::fflush(stdout);
     }
 }

@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <map>
 
+#include "enemy/EnemyData.h"
+#include "enemy/Home.h"
+#include "enemy/HomePoint.h"
 #include "framework/LevelManager.h"
 #include "framework/PrefKeys.h"
 #include "heist/ItemData.h"
@@ -14,17 +17,14 @@
 #include "platform/content/Prefab.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/LayerMask.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/nav/NavSystem.h"
-#include "platform/prefs/PlayerPrefs.h"
-#include "player/Player.h"
-#include "enemy/EnemyData.h"
-#include "enemy/Home.h"
-#include "enemy/HomePoint.h"
-#include "platform/core/LayerMask.h"
 #include "platform/nav/Navigation.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "player/Player.h"
 
 namespace {
 
@@ -51,7 +51,8 @@ ContentCheck::LevelContent Gather(const hh::Transform& level) {
     for (ItemData* item : object.GetComponentsInChildren<ItemData>(true)) content.items.emplace_back(item);
     for (ItemTarget* target : object.GetComponentsInChildren<ItemTarget>(true))
         content.targets.emplace_back(target);
-    for (EnemyData* homeowner : object.GetComponentsInChildren<EnemyData>(true)) content.homeowners.emplace_back(homeowner);
+    for (EnemyData* homeowner : object.GetComponentsInChildren<EnemyData>(true))
+        content.homeowners.emplace_back(homeowner);
     const int block = hh::LayerMask::NameToLayer("House/Block");
     for (hh::BoxCollider* box : object.GetComponentsInChildren<hh::BoxCollider>(true)) {
         if (!box->isTrigger && box->gameObject().layer == block) content.walls.emplace_back(box);
@@ -167,19 +168,22 @@ void ContentCheck::CheckWays(const LevelContent& content, const std::string& whe
             hh::Vector3 from = item->model->Position(), to = target->transform().Position();
             hh::NavPath path = hh::NavSystem::Current()->Grid().FindPath(from, to);
             if (path.status != hh::NavPathStatus::Complete) {
-                Problem(fmt::format("{}: item {} cannot be carried to target {}: no way on the navigation grid",
-                                    where, item->model->gameObject().name, target->gameObject().name));
+                Problem(
+                    fmt::format("{}: item {} cannot be carried to target {}: no way on the navigation grid",
+                                where, item->model->gameObject().name, target->gameObject().name));
                 continue;
             }
             // Carried, the item goes across the carrier: its longer side must pass the walls (other
             // pieces can be pushed aside).
             hh::Vector3 size = ItemBox(*item).Size();
-            float radius = std::max(hh::NavSystem::Current()->Settings().agentRadius, std::max(size.x, size.z) / 2);
+            float radius =
+                std::max(hh::NavSystem::Current()->Settings().agentRadius, std::max(size.x, size.z) / 2);
             hh::NavSystem::Current()->FindPath(from, to, radius, path);
             if (path.status != hh::NavPathStatus::Complete)
-                Problem(fmt::format("{}: item {} cannot be carried to target {}: no way {:.2f} wide on the "
-                                    "navigation grid",
-                                    where, item->model->gameObject().name, target->gameObject().name, 2 * radius));
+                Problem(fmt::format(
+                    "{}: item {} cannot be carried to target {}: no way {:.2f} wide on the "
+                    "navigation grid",
+                    where, item->model->gameObject().name, target->gameObject().name, 2 * radius));
         }
     }
 }
@@ -196,8 +200,9 @@ void ContentCheck::CheckOverlaps(const LevelContent& content, const std::string&
         const std::string name = content.items[i]->model ? content.items[i]->model->gameObject().name : "?";
         for (size_t j = i + 1; j < content.items.size(); ++j) {
             if (content.items[j] && box.Intersects(shrunk(ItemBox(*content.items[j]))))
-                Problem(fmt::format("{}: item {} overlaps item {}", where, name,
-                                    content.items[j]->model ? content.items[j]->model->gameObject().name : "?"));
+                Problem(
+                    fmt::format("{}: item {} overlaps item {}", where, name,
+                                content.items[j]->model ? content.items[j]->model->gameObject().name : "?"));
         }
         for (const auto& wall : content.walls) {
             if (wall && box.Intersects(shrunk(wall->bounds())))

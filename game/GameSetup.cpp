@@ -67,7 +67,8 @@ int GenerateHouse(const hh::HostOptions& options) {
         return 1;
     }
     hh::Debug::Log("House {} (difficulty {}): {} rooms, {} pieces, {} homeowners, written to {}", seed,
-                   options.difficulty, plan.rooms.size(), plan.items.size(), plan.homeowners.size(), options.outDir);
+                   options.difficulty, plan.rooms.size(), plan.items.size(), plan.homeowners.size(),
+                   options.outDir);
     return 0;
 }
 

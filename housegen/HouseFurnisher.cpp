@@ -55,8 +55,8 @@ void HouseFurnisher::Furnish(const HouseDifficulty& difficulty) {
     std::iota(rooms.begin(), rooms.end(), size_t{0});
     random.Shuffle(rooms);
     size_t next = 0;
-    for (int tries = 0; tries < difficulty.items * 4 && static_cast<int>(plan.items.size()) < difficulty.items &&
-                        !pieces.empty();
+    for (int tries = 0; tries < difficulty.items * 4 &&
+                        static_cast<int>(plan.items.size()) < difficulty.items && !pieces.empty();
          ++tries) {
         TryPlace(rooms[static_cast<size_t>(tries) % rooms.size()], pieces[next++ % pieces.size()]);
     }
@@ -74,7 +74,8 @@ bool HouseFurnisher::TryPlace(size_t room, const FurnitureCatalog::Piece& piece)
         int steps = static_cast<int>(std::floor((hi - lo - piece.width - 0.6) * 10));
         if (steps < 0) continue;
         double along = Tenth(lo + 0.3 + piece.width / 2 + random.Range(0, steps) / 10.0);
-        double across = side.line + side.inward * (HouseLayout::wallThickness / 2 + wallGap + piece.depth / 2);
+        double across =
+            side.line + side.inward * (HouseLayout::wallThickness / 2 + wallGap + piece.depth / 2);
         double frontAt = across + side.inward * (piece.depth / 2 + frontClear / 2);
         double releaseAt = across + side.inward * (piece.depth / 2 + 1.1);
         auto rectAt = [&](double centreAcross, double extentAcross) {
@@ -108,8 +109,9 @@ bool HouseFurnisher::Fits(const HouseItem& item, const HouseRect& inside) const 
     if (!inside.Contains(item.body) || !inside.Contains(item.front)) return false;
     for (const HouseDoor& door : plan.doors) {
         const HouseWallLine& s = door.span;
-        HouseRect zone = s.alongZ ? HouseRect{s.line - doorClear, s.from - 0.4, s.line + doorClear, s.to + 0.4}
-                                  : HouseRect{s.from - 0.4, s.line - doorClear, s.to + 0.4, s.line + doorClear};
+        HouseRect zone = s.alongZ
+                             ? HouseRect{s.line - doorClear, s.from - 0.4, s.line + doorClear, s.to + 0.4}
+                             : HouseRect{s.from - 0.4, s.line - doorClear, s.to + 0.4, s.line + doorClear};
         if (zone.Overlaps(item.body)) return false;
     }
     return std::none_of(plan.items.begin(), plan.items.end(), [&](const HouseItem& other) {
@@ -137,7 +139,9 @@ void HouseFurnisher::PlaceTargets() {
         double z = firstRowZ - rowStep * static_cast<double>(r);
         for (const FurnitureCatalog::Piece* piece : rows[r]) {
             // Turned to face the house, as the hand-made yards have them: the box's centre turns too.
-            HouseTarget target{piece->type, Tenth(x + piece->width / 2 + piece->centreX), Tenth(z + piece->centreZ),
+            HouseTarget target{piece->type,
+                               Tenth(x + piece->width / 2 + piece->centreX),
+                               Tenth(z + piece->centreZ),
                                {x, z - piece->depth / 2, x + piece->width, z + piece->depth / 2}};
             plan.targets.push_back(target);
             x += piece->width + targetGap;
@@ -176,10 +180,12 @@ void HouseFurnisher::PlaceHomeowners(const HouseDifficulty& difficulty) {
         HouseHomeowner& homeowner = plan.homeowners[h];
         // A patrol needs two points: more in his rooms, and at worst the middle of his first room.
         for (size_t i = 0; i < order.size(); ++i) {
-            if (ownerOfRoom[order[i]] == static_cast<int>(h)) AddHomePoints(homeowner, plan.rooms[order[i]], 2);
+            if (ownerOfRoom[order[i]] == static_cast<int>(h))
+                AddHomePoints(homeowner, plan.rooms[order[i]], 2);
         }
         const HouseRect& first = plan.rooms[order[h]];
-        if (homeowner.points.empty()) homeowner.points.emplace_back(Tenth(first.CentreX()), Tenth(first.CentreZ()));
+        if (homeowner.points.empty())
+            homeowner.points.emplace_back(Tenth(first.CentreX()), Tenth(first.CentreZ()));
         homeowner.yaw = 90 * random.Range(0, 3);
         homeowner.acceleration = difficulty.acceleration;
         homeowner.angularSpeed = difficulty.angularSpeed;
@@ -192,7 +198,8 @@ void HouseFurnisher::PlaceHomeowners(const HouseDifficulty& difficulty) {
 void HouseFurnisher::AddHomePoints(HouseHomeowner& homeowner, const HouseRect& room, size_t upTo) const {
     for (int step = 0; step < 5 && homeowner.points.size() < upTo; ++step) {
         auto point = HomePoint(room, step);
-        if (point && std::find(homeowner.points.begin(), homeowner.points.end(), *point) == homeowner.points.end())
+        if (point &&
+            std::find(homeowner.points.begin(), homeowner.points.end(), *point) == homeowner.points.end())
             homeowner.points.push_back(*point);
     }
 }
@@ -202,8 +209,9 @@ std::optional<std::pair<double, double>> HouseFurnisher::HomePoint(const HouseRe
     double x = Tenth(room.CentreX() + offsets[step][0]);
     double z = Tenth(room.CentreZ() + offsets[step][1]);
     bool free = room.Grown(-1).Contains(x, z) &&
-                std::none_of(plan.items.begin(), plan.items.end(),
-                             [&](const HouseItem& item) { return item.body.Grown(homeClear).Contains(x, z); });
+                std::none_of(plan.items.begin(), plan.items.end(), [&](const HouseItem& item) {
+                    return item.body.Grown(homeClear).Contains(x, z);
+                });
     if (!free) return std::nullopt;
     return std::pair{x, z};
 }

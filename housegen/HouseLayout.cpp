@@ -32,7 +32,8 @@ void HouseLayout::Build(HousePlan& plan, int rooms, HouseRandom& random) {
         std::iota(order.begin(), order.end(), size_t{0});
         std::stable_sort(order.begin(), order.end(),
                          [&](size_t a, size_t b) { return Area(plan.rooms[a]) > Area(plan.rooms[b]); });
-        bool split = std::any_of(order.begin(), order.end(), [&](size_t room) { return Split(plan, room, random); });
+        bool split =
+            std::any_of(order.begin(), order.end(), [&](size_t room) { return Split(plan, room, random); });
         if (!split) break;
     }
     AddFrontDoor(plan, random);
@@ -66,8 +67,9 @@ bool HouseLayout::SplitAcross(HousePlan& plan, size_t room, bool alongZ, HouseRa
     int at = lines[random.Range(0, static_cast<int>(lines.size()) - 1)];
     int doorFrom = random.Range(static_cast<int>(from) + 1, static_cast<int>(to) - 1 - doorWidth);
     const double line = at;
-    plan.doors.push_back({{alongZ, line, static_cast<double>(doorFrom), static_cast<double>(doorFrom + doorWidth)},
-                          {alongZ, line, from, to}});
+    plan.doors.push_back(
+        {{alongZ, line, static_cast<double>(doorFrom), static_cast<double>(doorFrom + doorWidth)},
+         {alongZ, line, from, to}});
     HouseRect first = rect, second = rect;
     if (alongZ) {
         first.x1 = second.x0 = at;
@@ -88,9 +90,9 @@ void HouseLayout::AddFrontDoor(HousePlan& plan, HouseRandom& random) {
     const HouseRect& room = plan.rooms[plan.frontRoom];
     int from = random.Range(static_cast<int>(room.x0) + 1, static_cast<int>(room.x1) - 1 - frontDoorWidth);
     const HouseRect& o = plan.outline;
-    plan.doors.insert(plan.doors.begin(),
-                      HouseDoor{{false, o.z0, static_cast<double>(from), static_cast<double>(from + frontDoorWidth)},
-                                {false, o.z0, o.x0, o.x1}});
+    plan.doors.insert(plan.doors.begin(), HouseDoor{{false, o.z0, static_cast<double>(from),
+                                                     static_cast<double>(from + frontDoorWidth)},
+                                                    {false, o.z0, o.x0, o.x1}});
 }
 
 void HouseLayout::AddWall(HousePlan& plan, const HouseWallLine& line) {

@@ -45,12 +45,15 @@ void HouseLoading::Update() {
     if (bar)
         bar->fillAmount = (static_cast<float>(dropped) + candidates.front().proof->Progress()) /
                           static_cast<float>(dropped + 1);
-    if (label) label->text = dropped == 0 ? "Building a house" : fmt::format("Building another house ({})", dropped + 1);
+    if (label)
+        label->text =
+            dropped == 0 ? "Building a house" : fmt::format("Building another house ({})", dropped + 1);
 }
 
 void HouseLoading::StartCandidate() {
     Candidate candidate;
-    candidate.seed = random ? randomBase + static_cast<unsigned long long>(started) : HouseSlot::SeedFor(slot, started);
+    candidate.seed =
+        random ? randomBase + static_cast<unsigned long long>(started) : HouseSlot::SeedFor(slot, started);
     HousePlan plan = HouseGenerator::Plan(candidate.seed, difficulty);
     candidate.text = HouseWriter::Write(plan);
     candidate.proof = std::make_unique<HouseProof>(

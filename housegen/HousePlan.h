@@ -66,7 +66,7 @@ struct HousePlan {
     int difficulty = 1;
     HouseRect outline;
     std::vector<HouseRect> rooms;
-    size_t frontRoom = 0;  // the room the front door opens
+    size_t frontRoom = 0;              // the room the front door opens
     std::vector<HouseWallLine> walls;  // wall pieces, doors already cut out
     std::vector<HouseDoor> doors;      // the front door first
     std::vector<HouseItem> items;

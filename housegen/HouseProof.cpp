@@ -45,8 +45,8 @@ void HouseProof::Start(const std::string& houseText, unsigned long long seed) {
     // Everything the child needs is made before the spawn.
     std::string limit = fmt::format("{}", timeLimit), seedText = std::to_string(seed);
     std::string data = folder.string(), houseFile = house.string(), log = (folder / "child.log").string();
-    std::vector<std::string> args{gameExecutable, "--headless", "--mute", "--autoplay", "--data", data,
-                                  "--house",      houseFile,    "--prove", limit,  "--seed", seedText};
+    std::vector<std::string> args{gameExecutable, "--headless", "--mute",  "--autoplay", "--data", data,
+                                  "--house",      houseFile,    "--prove", limit,        "--seed", seedText};
     std::vector<char*> argv;
     for (auto& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
@@ -59,7 +59,8 @@ void HouseProof::Start(const std::string& houseText, unsigned long long seed) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     int spawned = posix_spawn(&child, gameExecutable.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(pipeEnds[1]);

@@ -21,7 +21,8 @@ int HouseSlot::DifficultyOf(int loop) {
 
 unsigned long long HouseSlot::SeedFor(int slot, int attempt) {
     // Kept below 2^31: the seed is stored as a preference, a 32-bit integer.
-    return (static_cast<unsigned long long>(slot) * 7919ull + static_cast<unsigned long long>(attempt) * 104729ull) %
+    return (static_cast<unsigned long long>(slot) * 7919ull +
+            static_cast<unsigned long long>(attempt) * 104729ull) %
            2147483647ull;
 }
 
@@ -41,7 +42,8 @@ bool HouseSlot::Keep(int slot, unsigned long long seed, int difficulty, const st
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
         out << text;
         if (!out.flush()) {
-            hh::Debug::LogError("HouseSlot.Keep: {} could not be written; the house is not kept", partial.string());
+            hh::Debug::LogError("HouseSlot.Keep: {} could not be written; the house is not kept",
+                                partial.string());
             return false;
         }
     }
@@ -49,8 +51,8 @@ bool HouseSlot::Keep(int slot, unsigned long long seed, int difficulty, const st
     std::error_code error;
     std::filesystem::rename(partial, file, error);
     if (error) {
-        hh::Debug::LogError("HouseSlot.Keep: {} could not be replaced: {}; the house is not kept", file.string(),
-                            error.message());
+        hh::Debug::LogError("HouseSlot.Keep: {} could not be replaced: {}; the house is not kept",
+                            file.string(), error.message());
         return false;
     }
     hh::PlayerPrefs::SetInt(HOUSE_SEED, static_cast<int>(seed));

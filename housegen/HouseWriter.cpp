@@ -26,7 +26,8 @@ Json Box(const std::string& name, const HouseRect& rect, double y, double height
     if (collider) components.push_back({{"type", "BoxCollider"}});
     return {{"name", name},
             {"transform",
-             {{"position", Vec(rect.CentreX(), y, rect.CentreZ())}, {"scale", Vec(rect.Width(), height, rect.Depth())}}},
+             {{"position", Vec(rect.CentreX(), y, rect.CentreZ())},
+              {"scale", Vec(rect.Width(), height, rect.Depth())}}},
             {"components", components}};
 }
 
@@ -37,11 +38,12 @@ Json House(const HousePlan& plan) {
     for (size_t i = 0; i < plan.walls.size(); ++i) {
         const HouseWallLine& wall = plan.walls[i];
         double middle = (wall.from + wall.to) / 2, length = wall.to - wall.from, thick = 0.3;
-        children.push_back({{"prefab", "prefabs/Wall.json"},
-                            {"name", fmt::format("Wall {}", i)},
-                            {"transform",
-                             {{"position", wall.alongZ ? Vec(wall.line, 0.5, middle) : Vec(middle, 0.5, wall.line)},
-                              {"scale", wall.alongZ ? Vec(thick, 1, length) : Vec(length, 1, thick)}}}});
+        children.push_back(
+            {{"prefab", "prefabs/Wall.json"},
+             {"name", fmt::format("Wall {}", i)},
+             {"transform",
+              {{"position", wall.alongZ ? Vec(wall.line, 0.5, middle) : Vec(middle, 0.5, wall.line)},
+               {"scale", wall.alongZ ? Vec(thick, 1, length) : Vec(length, 1, thick)}}}});
     }
     return {{"name", "House"}, {"id", "house"}, {"layer", "House/Block"}, {"children", children}};
 }
@@ -56,7 +58,10 @@ Json HomePoint(double x, double z, const std::string& home) {
     return {{"name", "Point"},
             {"transform", {{"position", Vec(x, 0, z)}}},
             {"components",
-             {{{"type", "BoxCollider"}, {"isTrigger", true}, {"center", Vec(0, 1, 0)}, {"size", Vec(0.8, 2, 0.8)}},
+             {{{"type", "BoxCollider"},
+               {"isTrigger", true},
+               {"center", Vec(0, 1, 0)},
+               {"size", Vec(0.8, 2, 0.8)}},
               {{"type", "HomePoint"}, {"home", home}}}}};
 }
 
@@ -66,16 +71,18 @@ void AddHomeowners(const HousePlan& plan, Json& children) {
         std::string home = fmt::format("home{}", h);
         std::string homeRef = "#" + home + "/Home";
         const auto& [x, z] = homeowner.points.front();
-        children.push_back(
-            {{"prefab", "prefabs/Homeowner.json"},
-             {"name", fmt::format("Homeowner {}", h)},
-             {"id", fmt::format("homeowner{}", h)},
-             {"transform", Pose(x, z, homeowner.yaw)},
-             {"overrides",
-              {{"#enemy/EnemyData",
-                {{"home", homeRef}, {"maxDistance", Num(homeowner.sightRange)}, {"fovAngle", Num(homeowner.sightAngle)}}},
-               {"#enemy/NavMeshAgent",
-                {{"acceleration", Num(homeowner.acceleration)}, {"angularSpeed", Num(homeowner.angularSpeed)}}}}}});
+        children.push_back({{"prefab", "prefabs/Homeowner.json"},
+                            {"name", fmt::format("Homeowner {}", h)},
+                            {"id", fmt::format("homeowner{}", h)},
+                            {"transform", Pose(x, z, homeowner.yaw)},
+                            {"overrides",
+                             {{"#enemy/EnemyData",
+                               {{"home", homeRef},
+                                {"maxDistance", Num(homeowner.sightRange)},
+                                {"fovAngle", Num(homeowner.sightAngle)}}},
+                              {"#enemy/NavMeshAgent",
+                               {{"acceleration", Num(homeowner.acceleration)},
+                                {"angularSpeed", Num(homeowner.angularSpeed)}}}}}});
         Json points = Json::array();
         for (const auto& [px, pz] : homeowner.points) points.push_back(HomePoint(px, pz, homeRef));
         children.push_back({{"name", fmt::format("Home {}", h)},
@@ -115,11 +122,12 @@ void AddFurniture(const HousePlan& plan, Json& children) {
 
 std::string HouseWriter::Write(const HousePlan& plan) {
     Json children = Json::array();
-    children.push_back({{"name", "Ground"},
-                        {"transform", {{"position", Vec(0, -0.52, 10)}, {"scale", Vec(120, 1, 120)}}},
-                        {"components",
-                         {{{"type", "MeshRenderer"}, {"mesh", "Cube"}, {"materials", {"materials/Grass.json"}}},
-                          {{"type", "BoxCollider"}}}}});
+    children.push_back(
+        {{"name", "Ground"},
+         {"transform", {{"position", Vec(0, -0.52, 10)}, {"scale", Vec(120, 1, 120)}}},
+         {"components",
+          {{{"type", "MeshRenderer"}, {"mesh", "Cube"}, {"materials", {"materials/Grass.json"}}},
+           {{"type", "BoxCollider"}}}}});
     children.push_back(Box("Yard", plan.yard, -0.015, 0.01, "materials/Path.json", false));
     children.push_back(House(plan));
     AddFurniture(plan, children);

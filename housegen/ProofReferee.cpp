@@ -1,6 +1,7 @@
 #include "housegen/ProofReferee.h"
 
 #include "autoplay/AutoplayRun.h"
+#include "housegen/HouseLoading.h"
 #include "housegen/HouseProof.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
@@ -26,7 +27,10 @@ void ProofReferee::Update() {
     if (over) return;
     played += hh::Time::deltaTime;
     if (!run) run = hh::FindObjectOfType<AutoplayRun>();
-    if (run && !run->Rounds().empty()) return Verdict(run->Rounds().front().won, run->Rounds().front().seconds);
+    // The house did not load as a level: the game went on to prove another.
+    if (hh::FindObjectOfType<HouseLoading>()) return Verdict(false, played);
+    if (run && !run->Rounds().empty())
+        return Verdict(run->Rounds().front().won, run->Rounds().front().seconds);
     if (played > timeLimit) return Verdict(false, played);
     if ((reportIn -= hh::Time::deltaTime) > 0) return;
     reportIn = reportEvery;

@@ -11,7 +11,8 @@ class AutoplayRun;
 
 // The child's side of a house proof (`--prove SECONDS`): tells the parent on standard output how
 // far the bot has played and how its first round ended, and ends the game then, or once the
-// simulated time limit has passed with the round still open.
+// simulated time limit has passed with the round still open. A house that does not load as a level
+// (the game goes to prove another) is lost at once.
 class ProofReferee : public hh::Behaviour {
 public:
     float timeLimit = 240;

@@ -16,5 +16,6 @@ void RandomHouseButton::BtnRandomHouse() {
 }
 
 void RandomHouseButton::Describe(hh::TypeBuilder<RandomHouseButton>& type) {
-    type.Field("loadingScene", &RandomHouseButton::loadingScene).Method("BtnRandomHouse", &RandomHouseButton::BtnRandomHouse);
+    type.Field("loadingScene", &RandomHouseButton::loadingScene)
+        .Method("BtnRandomHouse", &RandomHouseButton::BtnRandomHouse);
 }

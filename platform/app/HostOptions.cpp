@@ -39,9 +39,10 @@ std::optional<int> HostOptions::Parse(int argc, char** argv) {
     app.add_flag("--verbose", verbose,
                  "Also log what a player does not need, such as the scene trees on exit");
     unsigned long long generateValue = 0;
-    auto* generateOption =
-        app.add_option("--generate", generateValue, "Write the house of this seed to --out (a file) and exit");
-    app.add_option("--difficulty", difficulty, "Difficulty of the generated house, from 1")->check(CLI::Range(1, 99));
+    auto* generateOption = app.add_option("--generate", generateValue,
+                                          "Write the house of this seed to --out (a file) and exit");
+    app.add_option("--difficulty", difficulty, "Difficulty of the generated house, from 1")
+        ->check(CLI::Range(1, 99));
     app.add_option("--house", housePath, "Play this level file as the next level");
     app.add_option("--prove", proveSeconds,
                    "Report how the first round ends on standard output and stop, after at most this many "

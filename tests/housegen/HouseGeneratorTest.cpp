@@ -21,7 +21,8 @@ constexpr int seeds = 100;
 
 // The game's own output for a seed, from a child process of the game: `--generate` to stdout.
 std::string GeneratedByTheGame(unsigned long long seed, int difficulty) {
-    std::string command = fmt::format("{} --generate {} --difficulty {}", HH_GAME_EXECUTABLE, seed, difficulty);
+    std::string command =
+        fmt::format("{} --generate {} --difficulty {}", HH_GAME_EXECUTABLE, seed, difficulty);
     std::string text;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return text;
@@ -35,11 +36,14 @@ TEST(HouseGenerator, TheSameSeedAndDifficultyGiveTheSameBytesAnotherSeedAnotherH
     for (int difficulty = 1; difficulty <= 3; ++difficulty) {
         for (unsigned long long seed = 0; seed < seeds; ++seed) {
             std::string text = HouseGenerator::Generate(seed, difficulty);
-            ASSERT_EQ(text, HouseGenerator::Generate(seed, difficulty)) << "seed " << seed << " d" << difficulty;
-            EXPECT_NE(text, HouseGenerator::Generate(seed + 1, difficulty)) << "seed " << seed << " d" << difficulty;
+            ASSERT_EQ(text, HouseGenerator::Generate(seed, difficulty))
+                << "seed " << seed << " d" << difficulty;
+            EXPECT_NE(text, HouseGenerator::Generate(seed + 1, difficulty))
+                << "seed " << seed << " d" << difficulty;
         }
         // Another process, the game's command line: the same bytes.
-        EXPECT_EQ(GeneratedByTheGame(41, difficulty), HouseGenerator::Generate(41, difficulty)) << "d" << difficulty;
+        EXPECT_EQ(GeneratedByTheGame(41, difficulty), HouseGenerator::Generate(41, difficulty))
+            << "d" << difficulty;
     }
 }
 
@@ -90,7 +94,8 @@ class GeneratedHouseStructure : public ShippedGame, public ::testing::WithParamI
 protected:
     // Loads the game scene with the house waiting for its next level, and checks that level.
     void Check(unsigned long long seed, int difficulty) {
-        ASSERT_TRUE(HouseSlot::Keep(HouseSlot::Next(3), seed, difficulty, HouseGenerator::Generate(seed, difficulty)));
+        ASSERT_TRUE(HouseSlot::Keep(HouseSlot::Next(3), seed, difficulty,
+                                    HouseGenerator::Generate(seed, difficulty)));
         ASSERT_TRUE(engine->LoadSceneNow(gameScene));
         LevelManager* manager = FindObjectOfType<LevelManager>();
         ASSERT_NE(manager, nullptr);
