@@ -59,6 +59,8 @@ protected:
     // Loads the game scene on level `number`, as `--level` does.
     void LoadLevel(int number) {
         PlayerPrefs::SetInt(PrefKeys::LEVEL, number - 1);
+        // The hand-made level: from the second loop on, levels are generated houses.
+        PlayerPrefs::SetInt(PrefKeys::LOOPNUM, 0);
         this->LoadScene(gameScene);
         this->StepFrames(2);
     }

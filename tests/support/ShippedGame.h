@@ -3,7 +3,6 @@
 #include <string>
 
 #include "game/GameTypes.h"
-#include "housegen/HouseProof.h"
 #include "platform/content/Content.h"
 #include "platform/content/JsonScene.h"
 #include "platform/content/ProjectSettings.h"
@@ -26,8 +25,6 @@ protected:
         Content::SetRoot(HH_SOURCE_DIR "/content");
         ASSERT_TRUE(ProjectSettings::Load());
         engine->SetBuildList(MakeBuildList(ProjectSettings::Current()));
-        // Generated houses are proven by the game program itself, in a child process.
-        HouseProof::gameExecutable = HH_GAME_EXECUTABLE;
     }
     void TearDown() override {
         TestWorld::TearDown();
