@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
+#include <thread>
+
 #include "framework/LevelLoader.h"
 #include "framework/PrefKeys.h"
 #include "framework/Utils.h"
@@ -42,6 +45,8 @@ void HouseLoading::Update() {
         hh::Debug::LogError("HouseLoading: the bot won none of {} houses; back to the first scene", dropped);
         return Leave();
     }
+    // Nothing else to do until a verdict: unpaced headless frames would spin a core the proofs need.
+    std::this_thread::sleep_for(std::chrono::milliseconds(idleMilliseconds));
     if (bar)
         bar->fillAmount = (static_cast<float>(dropped) + candidates.front().proof->Progress()) /
                           static_cast<float>(dropped + 1);
@@ -90,5 +95,6 @@ void HouseLoading::Describe(hh::TypeBuilder<HouseLoading>& type) {
         .Field("label", &HouseLoading::label)
         .Field("gameScene", &HouseLoading::gameScene)
         .Field("maxAttempts", &HouseLoading::maxAttempts)
-        .Field("parallel", &HouseLoading::parallel);
+        .Field("parallel", &HouseLoading::parallel)
+        .Field("idleMilliseconds", &HouseLoading::idleMilliseconds);
 }

@@ -26,6 +26,8 @@ public:
     // Seeds tried before the player is sent back to the first scene.
     int maxAttempts = 12;
     int parallel = 2;
+    // A frame's rest while the proofs run.
+    int idleMilliseconds = 5;
 
     // Simulated seconds the bot has to win a house of `items` pieces.
     static float TimeLimit(int items);
