@@ -32,7 +32,7 @@ namespace {
 std::string PathOf(const hh::Transform& transform) {
     std::string path = transform.gameObject().name;
     for (const hh::Transform* parent = transform.Parent(); parent; parent = parent->Parent())
-        path = parent->gameObject().name + "/" + path;
+        path.insert(0, parent->gameObject().name + "/");
     return path;
 }
 

@@ -1,6 +1,7 @@
 #include "housegen/HouseFurnisher.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numeric>
 

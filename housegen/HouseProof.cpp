@@ -14,8 +14,6 @@
 
 #include "platform/core/Log.h"
 
-extern char** environ;
-
 HouseProof::HouseProof(const std::string& houseText, float timeLimit, unsigned long long seed)
     : timeLimit(timeLimit) {
     Start(houseText, seed);
@@ -48,11 +46,13 @@ void HouseProof::Start(const std::string& houseText, unsigned long long seed) {
     std::vector<std::string> args{gameExecutable, "--headless", "--mute",  "--autoplay", "--data", data,
                                   "--house",      houseFile,    "--prove", limit,        "--seed", seedText};
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (auto& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
     std::vector<std::string> entries{"ALSOFT_DRIVERS=null"};
     for (char** entry = environ; *entry; ++entry) entries.emplace_back(*entry);
     std::vector<char*> envp;
+    envp.reserve(entries.size() + 1);
     for (auto& entry : entries) envp.push_back(entry.data());
     envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
