@@ -1,6 +1,7 @@
 #include "game/ContentCheck.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 
@@ -178,6 +179,8 @@ void ContentCheck::CheckWays(const LevelContent& content, const std::string& whe
             hh::Vector3 size = ItemBox(*item).Size();
             float radius =
                 std::max(hh::NavSystem::Current()->Settings().agentRadius, std::max(size.x, size.z) / 2);
+            // Rounded up to a quarter: a grid is baked per radius, and a few serve every item.
+            radius = std::ceil(radius * 4) / 4;
             hh::NavSystem::Current()->FindPath(from, to, radius, path);
             if (path.status != hh::NavPathStatus::Complete)
                 Problem(fmt::format(

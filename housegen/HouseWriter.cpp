@@ -9,6 +9,8 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
+constexpr double groundMargin = 30;
+
 // Rounded to a thousandth, whole numbers as whole: the same text on every machine.
 Json Num(double value) {
     double rounded = std::round(value * 1000) / 1000;
@@ -122,9 +124,13 @@ void AddFurniture(const HousePlan& plan, Json& children) {
 
 std::string HouseWriter::Write(const HousePlan& plan) {
     Json children = Json::array();
+    // Grass to well beyond what the cameras show, and no further: the navigation grid covers it all.
+    const HouseRect ground = plan.outline.Grown(groundMargin);
     children.push_back(
         {{"name", "Ground"},
-         {"transform", {{"position", Vec(0, -0.52, 10)}, {"scale", Vec(120, 1, 120)}}},
+         {"transform",
+          {{"position", Vec(ground.CentreX(), -0.52, ground.CentreZ())},
+           {"scale", Vec(ground.Width(), 1, ground.Depth())}}},
          {"components",
           {{{"type", "MeshRenderer"}, {"mesh", "Cube"}, {"materials", {"materials/Grass.json"}}},
            {{"type", "BoxCollider"}}}}});

@@ -10,7 +10,11 @@
 #include "housegen/HouseLayout.h"
 #include "housegen/HouseSlot.h"
 #include "housegen/HouseWriter.h"
+#include "platform/content/Content.h"
+#include "platform/content/Instantiate.h"
+#include "platform/content/Prefab.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "tests/support/ShippedGame.h"
 
 namespace hh::test {
@@ -89,20 +93,23 @@ TEST(HouseGenerator, DoorsAreWideAndEveryTypeIsUsed) {
     EXPECT_EQ(types.size(), 29u);
 }
 
-// The generated houses, played in the game scene as the game plays them.
+// The generated houses as levels of a scene of their own: the level check needs their floors,
+// walls, pieces and homeowners, not the game scene around them.
 class GeneratedHouseStructure : public ShippedGame, public ::testing::WithParamInterface<int> {
 protected:
-    // Loads the game scene with the house waiting for its next level, and checks that level.
     void Check(unsigned long long seed, int difficulty) {
-        ASSERT_TRUE(HouseSlot::Keep(HouseSlot::Next(3), seed, difficulty,
-                                    HouseGenerator::Generate(seed, difficulty)));
-        ASSERT_TRUE(engine->LoadSceneNow(gameScene));
-        LevelManager* manager = FindObjectOfType<LevelManager>();
-        ASSERT_NE(manager, nullptr);
-        Transform* level = manager->levels[static_cast<size_t>(manager->level - 1)].Get();
+        std::string why;
+        auto document = Content::ParseJson(HouseGenerator::Generate(seed, difficulty), why);
+        ASSERT_TRUE(document) << why;
+        Prefab house;
+        house.path = fmt::format("house {} d{}", seed, difficulty);
+        house.root = std::move(*document);
+        GameObject* level = Instantiate(house);
         ASSERT_NE(level, nullptr);
-        ASSERT_GT(level->ChildCount(), 0u) << "the generated house was not placed";
-        ContentCheck::CheckLevel(*engine, *level, fmt::format("house {} d{}", seed, difficulty));
+        ContentCheck::CheckLevel(*engine, level->transform(), house.path);
+        // The pieces left the level for the scene's root as they started.
+        for (GameObject* root : engine->ActiveScene().GetRootGameObjects()) Destroy(root);
+        StepFrames(1);
     }
 };
 
