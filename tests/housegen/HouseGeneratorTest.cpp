@@ -4,12 +4,9 @@
 #include <set>
 #include <string>
 
-#include "framework/LevelManager.h"
 #include "game/ContentCheck.h"
 #include "housegen/HouseGenerator.h"
 #include "housegen/HouseLayout.h"
-#include "housegen/HouseSlot.h"
-#include "housegen/HouseWriter.h"
 #include "platform/content/Content.h"
 #include "platform/content/Instantiate.h"
 #include "platform/content/Prefab.h"
@@ -20,7 +17,6 @@
 namespace hh::test {
 namespace {
 
-constexpr int gameScene = 2;
 constexpr int seeds = 100;
 
 // The game's own output for a seed, from a child process of the game: `--generate` to stdout.
