@@ -31,9 +31,10 @@ void HouseLoading::Start() {
 
 void HouseLoading::Update() {
     if (Utils::BackKeyDown()) return Leave();
-    while (static_cast<int>(candidates.size()) < parallel && started < maxAttempts) StartCandidate();
     // Verdicts are taken in seed order: the same level gets the same house on every device.
-    while (!candidates.empty()) {
+    while (true) {
+        while (static_cast<int>(candidates.size()) < parallel && started < maxAttempts) StartCandidate();
+        if (candidates.empty()) break;
         const Candidate& first = candidates.front();
         HouseProof::Outcome outcome = first.proof->Result();
         if (outcome == HouseProof::Outcome::Running) break;

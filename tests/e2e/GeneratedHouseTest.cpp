@@ -13,6 +13,7 @@
 #include "framework/PrefKeys.h"
 #include "housegen/HouseGenerator.h"
 #include "housegen/HouseLoading.h"
+#include "housegen/HouseProof.h"
 #include "housegen/HouseSlot.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -131,6 +132,27 @@ TEST_F(GeneratedHouseGame, ABrokenHouseFileIsReportedAndProvenAgain) {
     ASSERT_EQ(log->Errors().size(), 1u);
     EXPECT_NE(log->Errors().front().find(HouseSlot::File().string()), std::string::npos)
         << log->Errors().front();
+}
+
+}  // namespace
+}  // namespace hh::test
+
+namespace hh::test {
+namespace {
+
+// When no proof can run, every seed is tried and dropped, and the player is back at the first
+// scene after one line, not left on a loading bar.
+TEST_F(GeneratedHouseGame, WithNoProofPossibleEverySeedIsDroppedAndThePlayerGoesBack) {
+    Boot();
+    HouseProof::gameExecutable = "/nonexistent/homeheist";
+    PlayerPrefs::SetInt(PrefKeys::LEVEL, 3);
+    PlayerPrefs::SetInt(PrefKeys::LOOPNUM, 1);
+    log->Clear();
+    LoadScene(gameScene);
+    StepFrames(3);
+    EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 0);
+    EXPECT_EQ(log->Count("the bot won none of 12 houses; back to the first scene"), 1u);
+    EXPECT_EQ(log->Count("dropped: the proof did not run"), 12u);
 }
 
 }  // namespace
