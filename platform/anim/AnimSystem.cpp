@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "platform/anim/Animator.h"
+#include "platform/core/FrameProfile.h"
 #include "platform/core/Time.h"
 
 namespace hh {
 
 void AnimSystem::AfterUpdate() {
+    FrameProfile::Scope profile(FramePhase::Animation);
     std::erase_if(animators, [](const Ref<Animator>& animator) { return !animator; });
     // Enabling an animator from another one's callback must not move the list under us.
     for (size_t i = 0; i < animators.size(); ++i) {

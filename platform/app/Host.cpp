@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/app/EngineTypes.h"
+#include "platform/app/FrameStatsLog.h"
 #include "platform/app/HostEvents.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/content/Content.h"
@@ -301,6 +302,10 @@ void Host::Loop(Engine& engine) {
     auto* render = engine.GetSystem<RenderSystem>();
     std::filesystem::path shots(options.outDir);
     int appliedVSync = -1;
+    std::optional<FrameStatsLog> statsLog;
+    if (options.stats) statsLog.emplace();
+    // Statistics of frames that are not drawn would say nothing of the drawing.
+    if (options.stats && render) render->drawOnlyCaptures = false;
     for (long long frame = 1; frame <= frames && !Application::quitRequested; ++frame) {
         if (!PumpEvents(engine)) break;
         // An app in the background runs no frames; the time away is no frame's time once it is back.
@@ -321,7 +326,9 @@ void Host::Loop(Engine& engine) {
         auto now = Clock::now();
         float real = std::chrono::duration<float>(now - last).count();
         last = now;
-        engine.Tick(fixedFrames ? fixedFrameTime : real);
+        float frameTime = fixedFrames ? fixedFrameTime : real;
+        engine.Tick(frameTime);
+        if (statsLog) statsLog->Frame(frameTime, render && render->HasGpu() ? &render->Stats() : nullptr);
         if (!options.headless && Application::targetFrameRate > 0) {
             auto budget =
                 std::chrono::duration<float>(1.0f / static_cast<float>(Application::targetFrameRate));

@@ -38,6 +38,8 @@ std::optional<int> HostOptions::Parse(int argc, char** argv) {
                  "Load every scene, level and prefab, check them and exit (1 on any error line)");
     app.add_flag("--verbose", verbose,
                  "Also log what a player does not need, such as the scene trees on exit");
+    app.add_flag("--stats", stats,
+                 "Log frame statistics once a second: time per phase, draw calls, allocations");
     unsigned long long generateValue = 0;
     auto* generateOption = app.add_option("--generate", generateValue,
                                           "Write the house of this seed to --out (a file) and exit");

@@ -27,6 +27,7 @@ struct HostOptions {
     std::string inspectorPick;  // the object it selects once one of that name exists
     bool checkContent = false;  // check the content instead of playing
     bool verbose = false;       // log lines a player does not need (the scene trees on exit)
+    bool stats = false;         // frame statistics once a second
     std::optional<unsigned long long> generateSeed;  // write one generated house to `outDir` and exit
     int difficulty = 1;
     std::string housePath;   // a level file to play as the next level

@@ -51,6 +51,9 @@ public:
 
     // Called once by the engine right after the component is attached, before any field is set.
     virtual void OnAttached() {}
+    // Called after the object's active state in the hierarchy, its parent or its place among its
+    // siblings may have changed (outside scene construction).
+    virtual void OnHierarchyChanged() {}
 
 private:
     friend class GameObject;

@@ -215,6 +215,7 @@ void Engine::UpdateActivation(GameObject& object) {
     bool active = object.ActiveInHierarchy();
     // Components may be added by the callbacks: walk by index over what was there before.
     for (size_t i = 0, n = object.components.size(); i < n; ++i) {
+        object.components[i]->OnHierarchyChanged();
         auto* behaviour = dynamic_cast<Behaviour*>(object.components[i].get());
         if (!behaviour || !behaviour->IsAlive()) continue;
         if (active) {
@@ -223,8 +224,8 @@ void Engine::UpdateActivation(GameObject& object) {
             Deactivate(*behaviour, true);
         }
     }
-    std::vector<Transform*> children = object.transform().Children();
-    for (Transform* child : children) {
+    auto children = walkLists.Copy(object.transform().Children());
+    for (Transform* child : *children) {
         if (child->IsAlive() && child->gameObject().activeSelf) UpdateActivation(child->gameObject());
     }
 }
@@ -342,21 +343,23 @@ void Engine::VisitHierarchy(const Transform& root, const std::function<void(Game
     if (!object.IsAlive()) return;
     if (!includeInactive && !object.activeSelf) return;
     visit(object);
-    std::vector<Transform*> children = root.Children();
-    for (Transform* child : children) VisitHierarchy(*child, visit, includeInactive);
+    auto children = walkLists.Copy(root.Children());
+    for (Transform* child : *children) VisitHierarchy(*child, visit, includeInactive);
+}
+
+void Engine::VisitRoots(const Scene& scene, const std::function<void(GameObject&)>& visit,
+                        bool includeInactive) const {
+    auto roots = walkLists.Copy(scene.roots);
+    for (Transform* root : *roots) VisitHierarchy(*root, visit, includeInactive);
 }
 
 void Engine::ForEachObject(const std::function<void(GameObject&)>& visit, bool includeInactive) const {
-    std::vector<Scene*> order;
-    order.push_back(activeScene);
+    VisitRoots(*activeScene, visit, includeInactive);
     for (const auto& scene : scenes) {
-        if (scene.get() != activeScene && scene.get() != persistentScene) order.push_back(scene.get());
+        if (scene.get() != activeScene && scene.get() != persistentScene)
+            VisitRoots(*scene, visit, includeInactive);
     }
-    order.push_back(persistentScene);
-    for (Scene* scene : order) {
-        std::vector<Transform*> roots = scene->roots;
-        for (Transform* root : roots) VisitHierarchy(*root, visit, includeInactive);
-    }
+    VisitRoots(*persistentScene, visit, includeInactive);
 }
 
 void Engine::SetBuildList(std::vector<std::shared_ptr<SceneSource>> sources) {

@@ -13,6 +13,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/Scene.h"
+#include "platform/core/ScratchLists.h"
 
 namespace hh {
 
@@ -134,6 +135,8 @@ private:
     void UpdateActivation(GameObject& object);
     void VisitHierarchy(const Transform& root, const std::function<void(GameObject&)>& visit,
                         bool includeInactive) const;
+    void VisitRoots(const Scene& scene, const std::function<void(GameObject&)>& visit,
+                    bool includeInactive) const;
     std::unique_ptr<Scene> MakeScene(std::string name, int buildIndex);
 
     static inline Engine* current = nullptr;
@@ -169,6 +172,8 @@ private:
     int requestedScene = -1;
     Event<Scene&> sceneLoaded;
     double fixedAccumulator = 0;
+    // Copies of the child lists a walk visits, since a visit may change them.
+    mutable ScratchLists<Transform*> walkLists;
 };
 
 // The object model's free functions, as game code calls them.

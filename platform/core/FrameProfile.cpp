@@ -19,7 +19,8 @@ FrameProfile::Scope::~Scope() {
 }
 
 std::string_view FrameProfile::Name(FramePhase phase) {
-    static constexpr std::string_view names[phaseCount] = {"update", "physics", "navigation", "render", "UI"};
+    static constexpr std::string_view names[phaseCount] = {"scripts",    "input", "physics", "animation",
+                                                           "navigation", "UI",    "render"};
     return names[static_cast<int>(phase)];
 }
 

@@ -6,14 +6,15 @@
 
 namespace hh {
 
-// The parts of a frame whose cost the developer overlay shows.
-enum class FramePhase { Update, Physics, Navigation, Render, UI };
+// The parts of a frame whose cost the developer overlay and --stats show. Update is the
+// behaviours' own code (scripts) and whatever the engine does outside the other phases.
+enum class FramePhase { Update, Input, Physics, Animation, Navigation, UI, Render };
 
 // Wall time spent in each phase of a frame. Phases nest (the whole tick is Update; physics runs
 // inside it): each phase counts only its own time, so the phases of a frame add up to the frame.
 class FrameProfile {
 public:
-    static constexpr int phaseCount = 5;
+    static constexpr int phaseCount = 7;
     using Seconds = std::array<double, phaseCount>;
 
     // Times one phase for as long as it lives.

@@ -56,6 +56,11 @@ public:
         uint64_t id = 0;
         std::exception_ptr failure;
 
+        // Frames come from a pool that keeps what finished routines free, so a routine started in
+        // steady play allocates nothing once one of its size has run.
+        static void* operator new(size_t size);
+        static void operator delete(void* frame, size_t size);
+
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
         }

@@ -11,6 +11,24 @@
 
 namespace hh {
 
+namespace {
+
+// Never destroyed: a frame may be freed by a routine that outlives every other static.
+std::pmr::unsynchronized_pool_resource& FramePool() {
+    static auto* pool = new std::pmr::unsynchronized_pool_resource();
+    return *pool;
+}
+
+}  // namespace
+
+void* Routine::promise_type::operator new(size_t size) {
+    return FramePool().allocate(size);
+}
+
+void Routine::promise_type::operator delete(void* frame, size_t size) {
+    FramePool().deallocate(frame, size);
+}
+
 bool Routine::promise_type::ChildAwaiter::await_suspend(std::coroutine_handle<promise_type> parent) {
     RoutineScheduler& scheduler = Engine::Get().Routines();
     uint64_t childId = scheduler.StartChild(parent.promise().id, std::exchange(child, {}));
@@ -22,7 +40,7 @@ bool Routine::promise_type::ChildAwaiter::await_suspend(std::coroutine_handle<pr
 
 RoutineScheduler::~RoutineScheduler() {
     for (auto& [id, entry] : entries) {
-        if (entry->handle) entry->handle.destroy();
+        if (entry.handle) entry.handle.destroy();
     }
 }
 
@@ -37,28 +55,26 @@ RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {
 
 uint64_t RoutineScheduler::StartChild(uint64_t parentId, Routine::Handle child) {
     auto parent = entries.find(parentId);
-    if (parent == entries.end() || !parent->second->owner) {
+    if (parent == entries.end() || !parent->second.owner) {
         child.destroy();
         return 0;
     }
-    return Register(*parent->second->owner.Get(), child, parentId);
+    return Register(*parent->second.owner.Get(), child, parentId);
 }
 
 uint64_t RoutineScheduler::Register(Behaviour& owner, Routine::Handle handle, uint64_t parent) {
     if (!handle) return 0;
     uint64_t id = nextId++;
-    auto entry = std::make_unique<Entry>();
-    entry->id = id;
-    entry->owner = &owner;
-    entry->ownerKey = &owner;
-    entry->handle = handle;
-    entry->parent = parent;
+    Entry& entry = entries[id];
+    entry.id = id;
+    entry.owner = &owner;
+    entry.ownerKey = &owner;
+    entry.handle = handle;
+    entry.parent = parent;
     handle.promise().id = id;
-    Entry& ref = *entry;
-    entries.emplace(id, std::move(entry));
-    Run(ref);
+    Run(entry);
     auto found = entries.find(id);
-    return found != entries.end() && !found->second->dead ? id : 0;
+    return found != entries.end() && !found->second.dead ? id : 0;
 }
 
 void RoutineScheduler::Run(Entry& entry) {
@@ -84,7 +100,7 @@ void RoutineScheduler::Run(Entry& entry) {
         for (Entry* e = &entry; e;) {
             auto parent = entries.find(e->parent);
             Kill(*e);
-            e = parent == entries.end() ? nullptr : parent->second.get();
+            e = parent == entries.end() ? nullptr : &parent->second;
         }
         return;
     }
@@ -105,11 +121,11 @@ void RoutineScheduler::Finish(Entry& entry) {
     uint64_t id = entry.id;
     Kill(entry);
     auto parent = entries.find(parentId);
-    if (parent == entries.end() || parent->second->dead) return;
-    Routine::promise_type& promise = parent->second->handle.promise();
+    if (parent == entries.end() || parent->second.dead) return;
+    Routine::promise_type& promise = parent->second.handle.promise();
     if (promise.waitingForChild != id) return;
     promise.waitingForChild = 0;
-    Run(*parent->second);
+    Run(parent->second);
 }
 
 void RoutineScheduler::Kill(Entry& entry) {
@@ -124,14 +140,14 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
     if (found == entries.end()) return;
     // A routine waiting on children stops them too.
     for (auto& [id, entry] : entries) {
-        if (entry->parent == handle.id) Stop({id});
+        if (entry.parent == handle.id) Stop({id});
     }
-    Kill(*found->second);
+    Kill(found->second);
 }
 
 void RoutineScheduler::StopAll(const Behaviour& owner) {
     for (auto& [id, entry] : entries) {
-        if (entry->ownerKey == &owner && !entry->dead) Kill(*entry);
+        if (entry.ownerKey == &owner && !entry.dead) Kill(entry);
     }
 }
 
@@ -166,7 +182,7 @@ void RoutineScheduler::Resume(Point point) {
     for (uint64_t id : resuming) {
         auto found = entries.find(id);
         if (found == entries.end()) continue;
-        Entry& entry = *found->second;
+        Entry& entry = found->second;
         if (entry.dead) continue;
         if (!entry.owner || !entry.owner->gameObject().ActiveInHierarchy()) {
             Kill(entry);
@@ -186,17 +202,17 @@ void RoutineScheduler::Resume(Point point) {
 
 void RoutineScheduler::Sweep() {
     if (depth > 0) return;
-    std::erase_if(entries, [](const auto& item) { return item.second->dead && !item.second->running; });
+    std::erase_if(entries, [](const auto& item) { return item.second.dead && !item.second.running; });
 }
 
 bool RoutineScheduler::IsStopped(uint64_t id) const {
     auto found = entries.find(id);
-    return found == entries.end() || found->second->dead;
+    return found == entries.end() || found->second.dead;
 }
 
 size_t RoutineScheduler::RunningCount() const {
     size_t count = 0;
-    for (const auto& [id, entry] : entries) count += entry->dead ? 0 : 1;
+    for (const auto& [id, entry] : entries) count += entry.dead ? 0 : 1;
     return count;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,9 @@ private:
     bool IsDue(const Entry& entry, Point point) const;
     void Sweep();
 
-    std::map<uint64_t, std::unique_ptr<Entry>> entries;
+    // The entries' nodes come from the pool, which keeps those of finished routines.
+    std::pmr::unsynchronized_pool_resource pool;
+    std::pmr::map<uint64_t, Entry> entries{&pool};
     std::vector<uint64_t> resuming;  // Resume's snapshot of the ids, kept for its storage
     std::vector<PendingInvoke> invokes;
     uint64_t nextId = 1;

@@ -214,6 +214,7 @@ void Transform::SetSiblingIndex(int index) {
     std::erase(siblings, this);
     index = std::clamp(index, 0, static_cast<int>(siblings.size()));
     siblings.insert(siblings.begin() + index, this);
+    for (const auto& component : gameObject().Components()) component->OnHierarchyChanged();
 }
 
 void Transform::SetAsLastSibling() {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/core/FrameProfile.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
@@ -195,6 +196,7 @@ InputRecording InputSystem::StopRecording() {
 }
 
 void InputSystem::BeforeUpdate() {
+    FrameProfile::Scope profile(FramePhase::Input);
     script.Advance(Time::unscaledDeltaTime, pending);
     Input::BeginFrame();
     size_t applied = 0;

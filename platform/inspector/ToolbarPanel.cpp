@@ -14,11 +14,13 @@ namespace hh {
 namespace {
 
 const ImU32 phaseColors[FrameProfile::phaseCount] = {
-    IM_COL32(90, 170, 255, 255),   // update
+    IM_COL32(90, 170, 255, 255),   // scripts
+    IM_COL32(160, 160, 160, 255),  // input
     IM_COL32(255, 170, 60, 255),   // physics
+    IM_COL32(90, 220, 220, 255),   // animation
     IM_COL32(120, 220, 120, 255),  // navigation
-    IM_COL32(230, 90, 200, 255),   // render
     IM_COL32(240, 230, 90, 255),   // UI
+    IM_COL32(230, 90, 200, 255),   // render
 };
 const ImVec4 goodColor{0.5f, 0.9f, 0.5f, 1};
 const ImVec4 warnColor{1, 0.8f, 0.3f, 1};

@@ -42,7 +42,7 @@ void PhysicsSystem::CollectPairs() {
             PairKey key = KeyOf(slotA->id, slotB->id);
             auto [it, inserted] = pairs.try_emplace(key);
             if (inserted) {
-                it->second = std::make_unique<PairRecord>();
+                it->second = TakeRecord();
                 pairOrder.push_back(key);
             }
             PairRecord& record = *it->second;
@@ -168,6 +168,7 @@ void PhysicsSystem::DispatchPairs() {
             auto owned = std::move(it->second);
             pairs.erase(it);
             if (owned->notified) Deliver(*owned, Exit);
+            retiredPairs.push_back(std::move(owned));
             continue;
         }
         if (std::exchange(record.switched, false)) {
@@ -182,7 +183,16 @@ void PhysicsSystem::DispatchPairs() {
         if (entering || !record.resting) Deliver(record, entering ? Enter : Stay);
     }
     std::erase_if(pairOrder, [this](const PairKey& key) { return !pairs.contains(key); });
+    for (auto& record : retiredPairs) spareRecords.push_back(std::move(record));
     retiredPairs.clear();
+}
+
+std::unique_ptr<PhysicsSystem::PairRecord> PhysicsSystem::TakeRecord() {
+    if (spareRecords.empty()) return std::make_unique<PairRecord>();
+    std::unique_ptr<PairRecord> record = std::move(spareRecords.back());
+    spareRecords.pop_back();
+    record->Reset();
+    return record;
 }
 
 void PhysicsSystem::SendExits(ColliderSlot& slot) {

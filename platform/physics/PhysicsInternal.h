@@ -152,6 +152,16 @@ struct PhysicsSystem::PairRecord {
     bool ended = false;
     std::vector<ContactPoint> contactsA, contactsB;
     Vector3 relativeVelocity{0};
+
+    // Ready for another pair, keeping the storage of the contact lists.
+    void Reset() {
+        std::vector<ContactPoint> keptA = std::move(contactsA), keptB = std::move(contactsB);
+        *this = PairRecord{};
+        keptA.clear();
+        keptB.clear();
+        contactsA = std::move(keptA);
+        contactsB = std::move(keptB);
+    }
 };
 
 inline Body* BodyOf(const btCollisionObject* object) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <span>
 #include <unordered_map>
 #include <unordered_set>
@@ -89,6 +90,9 @@ public:
     // Grows whenever a static solid collider comes, goes, moves, changes shape or layer.
     uint64_t StaticVersion() const { return staticVersion; }
 
+    // Wall time spent in Bullet's own step since the system began, beside what the engine adds.
+    double BulletStepSeconds() const { return bulletStepSeconds; }
+
     // The Bullet world, for engine code that adds bodies of its own.
     btDiscreteDynamicsWorld& World() { return *world; }
     // The Bullet object holding `collider` (its rigid body's, or its own), the world brought up to
@@ -120,9 +124,12 @@ private:
     void WakeAround(const Body& body);
     void RefreshFilters();
     void StaticsChanged() { ++staticVersion; }
+    // Rebuilds a broadphase tree that has grown much since it was last built.
+    void BalanceBroadphase();
     void WriteBack();
     void CollectPairs();
     void DispatchPairs();
+    std::unique_ptr<PairRecord> TakeRecord();
     void SendExits(ColliderSlot& slot);
     void Deliver(PairRecord& record, int kind);
     RigidbodyEntry* RigidbodyFor(const Collider& collider) const;
@@ -144,13 +151,19 @@ private:
     bool unloading = false;
     uint64_t staticVersion = 0;
     uint64_t matrixVersion = 0;
+    double bulletStepSeconds = 0;
+    int balancedLeaves[2] = {0, 0};  // leaves of each broadphase tree when last rebuilt
 
     std::unordered_set<PairKey, PairHash> ignored;
-    std::unordered_map<PairKey, std::unique_ptr<PairRecord>, PairHash> pairs;
+    // The pairs' nodes come from the pool, which keeps those of ended contacts.
+    std::pmr::unsynchronized_pool_resource pairPool;
+    std::pmr::unordered_map<PairKey, std::unique_ptr<PairRecord>, PairHash> pairs;  // on pairPool
     std::vector<PairKey> pairOrder;
     std::vector<PairKey> dispatchOrder;
     // Records whose contact ended while callbacks may still hold them; freed after each dispatch.
     std::vector<std::unique_ptr<PairRecord>> retiredPairs;
+    // Records of ended contacts, reused for new ones.
+    std::vector<std::unique_ptr<PairRecord>> spareRecords;
 };
 
 }  // namespace hh

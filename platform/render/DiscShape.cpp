@@ -51,8 +51,8 @@ void DiscShape::Rebuild() {
     float inner = discType == Type::Ring ? std::max(0.0f, radius - thickness * 0.5f) : 0;
     float outer = discType == Type::Ring ? radius + thickness * 0.5f : radius;
     const Vector3 normal(0, 0, -1);
-    std::vector<Mesh::Vertex> vertices;
-    std::vector<uint32_t> indices;
+    vertices.clear();
+    indices.clear();
     for (int i = 0; i <= steps; ++i) {
         float angle = angRadiansStart + span * static_cast<float>(i) / static_cast<float>(steps);
         Vector3 direction(std::cos(angle), std::sin(angle), 0);
@@ -64,7 +64,7 @@ void DiscShape::Rebuild() {
         indices.insert(indices.end(), {a, a + 1, a + 3, a, a + 3, a + 2});
     }
     if (std::abs(span) < 1e-6f || outer <= inner) indices.clear();
-    shape->Set(std::move(vertices), std::move(indices));
+    shape->Swap(vertices, indices);
 }
 
 }  // namespace hh

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
 
 namespace hh {
-
-class Mesh;
 
 // A flat disc or ring in the object's local XY plane (facing -Z), between two angles in radians
 // measured from +X toward +Y: a pie or an arc when they span less than a full turn. Unlit.
@@ -39,6 +40,9 @@ private:
     };
     Key built{};
     std::shared_ptr<Mesh> shape;
+    // The geometry being rebuilt, kept so that a shape changing every frame reuses its storage.
+    std::vector<Mesh::Vertex> vertices;
+    std::vector<uint32_t> indices;
 };
 
 template <>

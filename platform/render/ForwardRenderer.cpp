@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <tuple>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -21,23 +22,28 @@ namespace hh {
 
 namespace {
 
+// Draws of one mesh in one state go in one instanced call; each instance brings its model
+// matrix, tint and emission (immediate geometry reads them as constant inputs).
 constexpr const char* litVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+layout(location = 4) in mat4 aModel;
+layout(location = 8) in vec4 aTint;
+layout(location = 9) in vec3 aEmission;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 out vec3 vNormal;
 out vec4 vColor;
+out vec3 vEmission;
 out vec2 vUv;
 out vec4 vLightPosition;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vNormal = uNormalMatrix * aNormal;
-    vColor = aColor;
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+    vColor = aColor * aTint;
+    vEmission = aEmission;
     vUv = aUv;
     vLightPosition = uLightViewProjection * world;
     gl_Position = uViewProjection * world;
@@ -50,10 +56,9 @@ precision highp sampler2DShadow;
 #endif
 in vec3 vNormal;
 in vec4 vColor;
+in vec3 vEmission;
 in vec2 vUv;
 in vec4 vLightPosition;
-uniform vec4 uColor;
-uniform vec3 uEmission;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -80,7 +85,7 @@ float Lightness(vec3 normal) {
 }
 
 void main() {
-    vec4 base = vColor * uColor;
+    vec4 base = vColor;
     if (uSoftEdge > 0.0) {
         float d = length(vUv * 2.0 - 1.0);
         base.a *= 1.0 - smoothstep(1.0 - uSoftEdge * 0.45, 1.0, d);
@@ -93,16 +98,17 @@ void main() {
         float diffuse = max(dot(normal, uToLight), 0.0);
         rgb = base.rgb * (uAmbient + uLightColor * diffuse * Lightness(normal));
     }
-    fragColor = vec4(rgb + uEmission, base.a);
+    fragColor = vec4(rgb + vEmission, base.a);
 }
 )";
 
+// Casters of one mesh go in one instanced call, each with its own model matrix.
 constexpr const char* depthVertex = R"(
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uModel;
+layout(location = 4) in mat4 aModel;
 uniform mat4 uLightViewProjection;
 void main() {
-    gl_Position = uLightViewProjection * uModel * vec4(aPosition, 1.0);
+    gl_Position = uLightViewProjection * aModel * vec4(aPosition, 1.0);
 }
 )";
 
@@ -110,6 +116,34 @@ constexpr const char* depthFragment = R"(
 void main() {
 }
 )";
+
+// What each instance of an instanced call brings.
+struct Instance {
+    Matrix4 model;
+    Color tint;
+    Vector4 emission;
+};
+
+// The model matrix a column per input, then the tint and the emission.
+std::vector<VertexAttribute> InstanceLayout() {
+    return {{4, 4, offsetof(Instance, model)},
+            {5, 4, offsetof(Instance, model) + sizeof(Vector4)},
+            {6, 4, offsetof(Instance, model) + 2 * sizeof(Vector4)},
+            {7, 4, offsetof(Instance, model) + 3 * sizeof(Vector4)},
+            {8, 4, offsetof(Instance, tint)},
+            {9, 4, offsetof(Instance, emission)}};
+}
+
+// Items that one instanced call can draw: the same mesh in the same drawing state.
+bool SameBatch(const DrawItem& a, const DrawItem& b) {
+    return a.mesh == b.mesh && a.material->doubleSided == b.material->doubleSided &&
+           a.material->unlit == b.material->unlit && a.receiveShadows == b.receiveShadows &&
+           a.softEdge == b.softEdge;
+}
+
+bool SameMesh(const DrawItem& a, const DrawItem& b) {
+    return a.mesh == b.mesh;
+}
 
 std::vector<VertexAttribute> MeshLayout() {
     return {{0, 3, offsetof(Mesh::Vertex, position)},
@@ -125,8 +159,9 @@ struct Frustum {
     explicit Frustum(const Matrix4& m) {
         auto row = [&](int i) { return Vector4(m[0][i], m[1][i], m[2][i], m[3][i]); };
         for (int axis = 0; axis < 3; ++axis) {
-            planes[axis * 2] = row(3) + row(axis);
-            planes[axis * 2 + 1] = row(3) - row(axis);
+            size_t at = static_cast<size_t>(axis) * 2;
+            planes[at] = row(3) + row(axis);
+            planes[at + 1] = row(3) - row(axis);
         }
     }
     bool Sees(const Bounds& box) const {
@@ -156,6 +191,10 @@ std::array<Vector3, 8> ShadowedView(const Camera& camera, float distance) {
 
 }  // namespace
 
+struct ForwardRenderer::Instances {
+    std::vector<Instance> list;
+};
+
 struct ForwardRenderer::GpuMesh {
     std::weak_ptr<Mesh> source;
     std::unique_ptr<VertexBuffer> buffer;
@@ -174,6 +213,8 @@ ForwardRenderer::ForwardRenderer(const GraphicsContext& context) {
         std::make_unique<VertexBuffer>(std::vector<VertexAttribute>{{0, 3, offsetof(GL::Point, position)},
                                                                     {2, 4, offsetof(GL::Point, color)}},
                                        sizeof(GL::Point));
+    instances = std::make_unique<Instances>();
+    glGenBuffers(1, &instanceBuffer);
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     samples = std::min(samples, static_cast<int>(maxSamples));
@@ -181,6 +222,7 @@ ForwardRenderer::ForwardRenderer(const GraphicsContext& context) {
 
 ForwardRenderer::~ForwardRenderer() {
     ReleaseTargets();
+    if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
     if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
     if (shadowTexture) glDeleteTextures(1, &shadowTexture);
 }
@@ -256,6 +298,7 @@ ForwardRenderer::GpuMesh& ForwardRenderer::Upload(const std::shared_ptr<Mesh>& m
         slot = std::make_unique<GpuMesh>();
         slot->source = mesh;
         slot->buffer = std::make_unique<VertexBuffer>(MeshLayout(), sizeof(Mesh::Vertex));
+        slot->buffer->SetInstanceLayout(instanceBuffer, InstanceLayout(), sizeof(Instance));
     }
     if (slot->version != mesh->Version()) {
         slot->buffer->SetVertices(mesh->Vertices());
@@ -272,19 +315,43 @@ void ForwardRenderer::SweepMeshes() {
     std::erase_if(meshes, [](const auto& entry) { return entry.second->source.expired(); });
 }
 
-void ForwardRenderer::DrawMesh(const DrawItem& item, RenderStats& stats) {
+template <class Same, class Draw>
+void ForwardRenderer::ForEachBatch(const std::vector<const DrawItem*>& list, Same&& same, Draw&& draw,
+                                   RenderStats& stats) {
+    for (size_t begin = 0; begin < list.size();) {
+        const DrawItem& first = *list[begin];
+        size_t end = begin;
+        instances->list.clear();
+        for (; end < list.size() && same(first, *list[end]); ++end) {
+            const DrawItem& item = *list[end];
+            instances->list.push_back(
+                {item.model, item.color, Vector4(item.emission.r, item.emission.g, item.emission.b, 0)});
+        }
+        draw(first);
+        DrawInstances(first, stats);
+        begin = end;
+    }
+}
+
+void ForwardRenderer::DrawInstances(const DrawItem& item, RenderStats& stats) {
     GpuMesh& gpu = Upload(item.mesh);
+    const std::vector<Instance>& list = instances->list;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(Instance)), list.data(),
+                 GL_STREAM_DRAW);
     bool lines = gpu.topology == Mesh::Topology::Lines;
-    gpu.buffer->Draw(lines ? VertexBuffer::Primitive::Lines : VertexBuffer::Primitive::Triangles);
+    int count = static_cast<int>(list.size());
+    gpu.buffer->DrawInstanced(lines ? VertexBuffer::Primitive::Lines : VertexBuffer::Primitive::Triangles,
+                              count);
     ++stats.drawCalls;
-    if (!lines) stats.triangles += gpu.indexCount / 3;
+    if (!lines) stats.triangles += static_cast<long long>(gpu.indexCount / 3) * count;
 }
 
 void ForwardRenderer::ShadowPass(const std::vector<DrawItem>& items, const Camera& camera,
                                  const LightSetup& light, RenderStats& stats) {
     shadowsDrawn = false;
     if (!light.shadows) return;
-    std::vector<const DrawItem*> casters;
+    casters.clear();
     Bounds scene;
     bool any = false;
     for (const DrawItem& item : items) {
@@ -373,12 +440,11 @@ void ForwardRenderer::ShadowPass(const std::vector<DrawItem>& items, const Camer
     depth->Use();
     depth->Set("uLightViewProjection", lightViewProjection);
     Frustum lightFrustum(lightViewProjection);
-    for (const DrawItem* item : casters) {
-        if (!lightFrustum.Sees(item->worldBounds)) continue;
-        depth->Set("uModel", item->model);
-        DrawMesh(*item, stats);
-        ++stats.shadowDrawCalls;
-    }
+    std::erase_if(casters, [&](const DrawItem* item) { return !lightFrustum.Sees(item->worldBounds); });
+    std::sort(casters.begin(), casters.end(),
+              [](const DrawItem* a, const DrawItem* b) { return a->mesh->Id() < b->mesh->Id(); });
+    ForEachBatch(
+        casters, SameMesh, [&](const DrawItem&) { ++stats.shadowDrawCalls; }, stats);
     glDisable(GL_POLYGON_OFFSET_FILL);
     shadowsDrawn = true;
 }
@@ -396,7 +462,8 @@ void ForwardRenderer::RenderCamera(const Camera& camera, std::vector<DrawItem>& 
     viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
     Frustum frustum(viewProjection);
 
-    std::vector<const DrawItem*> opaque, transparent;
+    opaque.clear();
+    transparent.clear();
     for (const DrawItem& item : items) {
         if (!item.visible) continue;
         if (!frustum.Sees(item.worldBounds)) {
@@ -405,9 +472,14 @@ void ForwardRenderer::RenderCamera(const Camera& camera, std::vector<DrawItem>& 
         }
         (item.material->transparent ? transparent : opaque).push_back(&item);
     }
-    // Ties keep the collection order: the items lie in one array, so their addresses follow it.
-    std::sort(opaque.begin(), opaque.end(), [](const DrawItem* a, const DrawItem* b) {
-        return a->mesh->Id() != b->mesh->Id() ? a->mesh->Id() < b->mesh->Id() : a < b;
+    // Items of one batch side by side; ties keep the collection order (the items lie in one
+    // array, so their addresses follow it).
+    auto state = [](const DrawItem* item) {
+        return std::tuple(item->mesh->Id(), item->material->doubleSided, item->material->unlit,
+                          item->receiveShadows, item->softEdge);
+    };
+    std::sort(opaque.begin(), opaque.end(), [&](const DrawItem* a, const DrawItem* b) {
+        return state(a) != state(b) ? state(a) < state(b) : a < b;
     });
     Vector3 eye = camera.transform().Position(), forward = camera.transform().Forward();
     auto distance = [&](const DrawItem* item) { return glm::dot(item->worldBounds.center - eye, forward); };
@@ -433,28 +505,24 @@ void ForwardRenderer::RenderCamera(const Camera& camera, std::vector<DrawItem>& 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
 
-    auto draw = [&](const DrawItem& item) {
+    auto setState = [&](const DrawItem& item) {
         const Material& material = *item.material;
         if (material.doubleSided) {
             glDisable(GL_CULL_FACE);
         } else {
             glEnable(GL_CULL_FACE);
         }
-        lit->Set("uModel", item.model);
-        lit->Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(item.model))));
-        lit->Set("uColor", item.color);
-        lit->Set("uEmission", Vector3(item.emission.r, item.emission.g, item.emission.b));
         lit->Set("uLit", material.unlit ? 0 : 1);
         lit->Set("uShadows", shadowsDrawn && item.receiveShadows ? 1 : 0);
         lit->Set("uSoftEdge", item.softEdge);
-        DrawMesh(item, stats);
     };
     glDisable(GL_BLEND);
-    for (const DrawItem* item : opaque) draw(*item);
+    ForEachBatch(opaque, SameBatch, setState, stats);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const DrawItem* item : transparent) draw(*item);
+    // Back to front: only neighbours in that order share a call.
+    ForEachBatch(transparent, SameBatch, setState, stats);
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
 }
@@ -471,9 +539,14 @@ void ForwardRenderer::DrawImmediate(const GL::Buffer& buffer, RenderStats& stats
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     lit->Use();
     lit->Set("uViewProjection", viewProjection);
-    lit->Set("uModel", Matrix4(1));
-    lit->Set("uColor", Color::White());
-    lit->Set("uEmission", Vector3(0));
+    // The immediate buffer has no instance inputs: it reads these constants, an identity model
+    // matrix, a white tint and no emission.
+    glVertexAttrib4f(4, 1, 0, 0, 0);
+    glVertexAttrib4f(5, 0, 1, 0, 0);
+    glVertexAttrib4f(6, 0, 0, 1, 0);
+    glVertexAttrib4f(7, 0, 0, 0, 1);
+    glVertexAttrib4f(8, 1, 1, 1, 1);
+    glVertexAttrib4f(9, 0, 0, 0, 0);
     lit->Set("uLit", 0);
     lit->Set("uShadows", 0);
     lit->Set("uSoftEdge", 0.0f);

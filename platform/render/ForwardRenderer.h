@@ -75,7 +75,13 @@ public:
 private:
     struct GpuMesh;
     GpuMesh& Upload(const std::shared_ptr<Mesh>& mesh);
-    void DrawMesh(const DrawItem& item, RenderStats& stats);
+    struct Instances;
+    // Draws each run of neighbours in `list` that are `same` as its first in one instanced call,
+    // after `draw` set the state of the first.
+    template <class Same, class Draw>
+    void ForEachBatch(const std::vector<const DrawItem*>& list, Same&& same, Draw&& draw, RenderStats& stats);
+    // Draws the item's mesh once per entry of `instances`.
+    void DrawInstances(const DrawItem& item, RenderStats& stats);
     void ShadowPass(const std::vector<DrawItem>& items, const Camera& camera, const LightSetup& light,
                     RenderStats& stats);
     void CreateTargets(int newWidth, int newHeight);
@@ -96,6 +102,10 @@ private:
     unsigned resolveFbo = 0, resolveColor = 0, resolveDepth = 0;  // single-sampled copy
     unsigned shadowFbo = 0, shadowTexture = 0;
     int shadowSize = 0;
+    // Each camera's lists, kept so that a steady frame reuses their storage.
+    std::vector<const DrawItem*> casters, opaque, transparent;
+    std::unique_ptr<Instances> instances;  // what one instanced call draws
+    unsigned instanceBuffer = 0;
     Matrix4 viewProjection{1};
     Matrix4 lightViewProjection{1};
     bool shadowsDrawn = false;

@@ -35,30 +35,26 @@ void LineRenderer::SetPosition(int index, const Vector3& position) {
     positions[static_cast<size_t>(index)] = position;
 }
 
-std::vector<Vector3> LineRenderer::WorldPoints() const {
-    std::vector<Vector3> points = positions;
-    if (!useWorldSpace) {
-        for (Vector3& point : points) point = transform().TransformPoint(point);
-    }
-    if (loop && points.size() > 2) points.push_back(points.front());
-    return points;
+Vector3 LineRenderer::WorldPoint(size_t index) const {
+    return useWorldSpace ? positions[index] : transform().TransformPoint(positions[index]);
 }
 
 Bounds LineRenderer::GetBounds() const {
-    std::vector<Vector3> points = WorldPoints();
-    if (points.empty()) return {transform().Position(), Vector3(0)};
-    Bounds bounds{points.front(), Vector3(0)};
-    for (const Vector3& point : points) bounds.Encapsulate(point);
+    if (positions.empty()) return {transform().Position(), Vector3(0)};
+    Bounds bounds{WorldPoint(0), Vector3(0)};
+    for (size_t i = 1; i < positions.size(); ++i) bounds.Encapsulate(WorldPoint(i));
     bounds.extents += Vector3(width * 0.5f);
     return bounds;
 }
 
 void LineRenderer::CollectDraws(const Camera& camera, std::vector<DrawItem>& out) {
-    std::vector<Vector3> points = WorldPoints();
+    points.clear();
+    for (size_t i = 0; i < positions.size(); ++i) points.push_back(WorldPoint(i));
+    if (loop && points.size() > 2) points.push_back(points.front());
     if (points.size() < 2) return;
     Vector3 eye = camera.transform().Position();
-    std::vector<Mesh::Vertex> vertices;
-    std::vector<uint32_t> indices;
+    vertices.clear();
+    indices.clear();
     for (size_t i = 0; i < points.size(); ++i) {
         // The band at a point turns across the mean direction of its two segments, facing the eye.
         Vector3 before = points[i] - points[i > 0 ? i - 1 : i];
@@ -73,7 +69,7 @@ void LineRenderer::CollectDraws(const Camera& camera, std::vector<DrawItem>& out
         uint32_t a = static_cast<uint32_t>(2 * i - 2);
         indices.insert(indices.end(), {a, a + 1, a + 3, a, a + 3, a + 2});
     }
-    band->Set(std::move(vertices), std::move(indices));
+    band->Swap(vertices, indices);
     AddDraws(band, Matrix4(1), out, color, true);
 }
 

@@ -3,11 +3,10 @@
 #include <memory>
 #include <vector>
 
+#include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
 
 namespace hh {
-
-class Mesh;
 
 // A polyline of two or more points drawn as a camera-facing band of `width`, in `color` (unlit
 // unless a material says otherwise).
@@ -33,8 +32,12 @@ public:
     static void Describe(TypeBuilder<LineRenderer>& type);
 
 private:
-    std::vector<Vector3> WorldPoints() const;
+    Vector3 WorldPoint(size_t index) const;
     std::shared_ptr<Mesh> band;
+    // The band being rebuilt, kept so that a line drawn every frame reuses its storage.
+    std::vector<Vector3> points;
+    std::vector<Mesh::Vertex> vertices;
+    std::vector<uint32_t> indices;
 };
 
 }  // namespace hh

@@ -229,8 +229,12 @@ std::shared_ptr<Mesh> Mesh::ForModel(const std::shared_ptr<const Model>& model) 
 }
 
 void Mesh::Set(std::vector<Vertex> newVertices, std::vector<uint32_t> newIndices, Topology newTopology) {
-    vertices = std::move(newVertices);
-    indices = std::move(newIndices);
+    Swap(newVertices, newIndices, newTopology);
+}
+
+void Mesh::Swap(std::vector<Vertex>& newVertices, std::vector<uint32_t>& newIndices, Topology newTopology) {
+    vertices.swap(newVertices);
+    indices.swap(newIndices);
     topology = newTopology;
     bounds = {};
     if (!vertices.empty()) {
@@ -246,7 +250,8 @@ void Mesh::Set(std::vector<Vertex> newVertices, std::vector<uint32_t> newIndices
 
 void Mesh::Append(const Mesh& other, const Matrix4& matrix, const Color& color) {
     if (&other == this) {
-        Mesh copy = other;
+        // The copy outlives the moves out of this mesh below.
+        Mesh copy = other;  // NOLINT(performance-unnecessary-copy-initialization)
         Append(copy, matrix, color);
         return;
     }

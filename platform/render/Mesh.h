@@ -46,6 +46,10 @@ public:
     // Replaces the geometry; bounds follow.
     void Set(std::vector<Vertex> newVertices, std::vector<uint32_t> newIndices,
              Topology newTopology = Topology::Triangles);
+    // Replaces the geometry with the given lists and hands the old ones back, so that a caller
+    // rebuilding every frame reuses both storages.
+    void Swap(std::vector<Vertex>& newVertices, std::vector<uint32_t>& newIndices,
+              Topology newTopology = Topology::Triangles);
     void Clear() { Set({}, {}); }
     // Appends another mesh's triangles transformed by `matrix` and tinted by `color`.
     void Append(const Mesh& other, const Matrix4& matrix, const Color& color);

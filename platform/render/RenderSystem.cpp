@@ -59,15 +59,15 @@ void RenderSystem::Attach(GraphicsContext* newContext) {
 
 int RenderSystem::AddOverlay(int order, OverlayPass pass) {
     int id = nextOverlayId++;
-    Overlay overlay{id, order, std::move(pass)};
+    auto overlay = std::make_shared<const Overlay>(Overlay{id, order, std::move(pass)});
     auto after = std::upper_bound(overlays.begin(), overlays.end(), order,
-                                  [](int value, const Overlay& o) { return value < o.order; });
+                                  [](int value, const auto& o) { return value < o->order; });
     overlays.insert(after, std::move(overlay));
     return id;
 }
 
 void RenderSystem::RemoveOverlay(int id) {
-    std::erase_if(overlays, [id](const Overlay& o) { return o.id == id; });
+    std::erase_if(overlays, [id](const auto& o) { return o->id == id; });
 }
 
 void RenderSystem::RequestCapture(std::string path, int superSize) {
@@ -153,10 +153,11 @@ void RenderSystem::RenderWithGpu(int scale) {
     }
     renderer->BeginOverlay();
     OverlayTarget target{width, height, static_cast<float>(scale)};
-    std::vector<Overlay> passes = overlays;
-    for (const Overlay& overlay : passes) {
-        Engine::Guard(nullptr, "Overlay", [&] { overlay.pass(target); });
+    passes.assign(overlays.begin(), overlays.end());
+    for (const auto& overlay : passes) {
+        Engine::Guard(nullptr, "Overlay", [&] { overlay->pass(target); });
     }
+    passes.clear();
     renderer->EndFrame();
 }
 

@@ -86,7 +86,9 @@ private:
 
     GraphicsContext* context = nullptr;
     std::unique_ptr<ForwardRenderer> renderer;
-    std::vector<Overlay> overlays;
+    // Shared, so that a frame runs the passes it started with even when one adds or removes another.
+    std::vector<std::shared_ptr<const Overlay>> overlays;
+    std::vector<std::shared_ptr<const Overlay>> passes;
     int nextOverlayId = 1;
     std::vector<Capture> captures;
     RenderStats stats;

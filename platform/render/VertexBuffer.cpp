@@ -20,19 +20,52 @@ GLenum ToGL(VertexBuffer::Primitive primitive) {
     }
     return GL_TRIANGLES;
 }
-}  // namespace
+// GL takes an offset into the bound buffer as a pointer.
+const void* BufferOffset(size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr)
+}
 
-VertexBuffer::VertexBuffer(std::vector<VertexAttribute> layout, size_t vertexStride) : stride(vertexStride) {
-    glGenVertexArrays(1, &vao);
-    glGenBuffers(1, &vbo);
-    glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+// Points the bound vertex array's inputs at the bound array buffer; a divisor of 1 reads one record
+// per instance.
+void BindAttributes(const std::vector<VertexAttribute>& layout, size_t stride, unsigned divisor) {
     for (const VertexAttribute& attribute : layout) {
         glEnableVertexAttribArray(attribute.location);
         glVertexAttribPointer(attribute.location, attribute.components,
                               attribute.normalizedBytes ? GL_UNSIGNED_BYTE : GL_FLOAT,
                               attribute.normalizedBytes ? GL_TRUE : GL_FALSE, static_cast<GLsizei>(stride),
-                              reinterpret_cast<const void*>(attribute.offset));
+                              BufferOffset(attribute.offset));
+        glVertexAttribDivisor(attribute.location, divisor);
+    }
+}
+
+}  // namespace
+
+VertexBuffer::VertexBuffer(const std::vector<VertexAttribute>& layout, size_t vertexStride)
+    : stride(vertexStride) {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    BindAttributes(layout, stride, 0);
+    glBindVertexArray(0);
+}
+
+void VertexBuffer::SetInstanceLayout(unsigned buffer, const std::vector<VertexAttribute>& layout,
+                                     size_t instanceStride) {
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    BindAttributes(layout, instanceStride, 1);
+    glBindVertexArray(0);
+}
+
+void VertexBuffer::DrawInstanced(Primitive primitive, int instances) const {
+    int total = ebo ? indexCount : vertexCount;
+    if (total <= 0 || instances <= 0) return;
+    glBindVertexArray(vao);
+    if (ebo) {
+        glDrawElementsInstanced(ToGL(primitive), total, GL_UNSIGNED_INT, nullptr, instances);
+    } else {
+        glDrawArraysInstanced(ToGL(primitive), 0, total, instances);
     }
     glBindVertexArray(0);
 }
@@ -71,7 +104,7 @@ void VertexBuffer::Draw(Primitive primitive, int first, int count) const {
     glBindVertexArray(vao);
     if (ebo) {
         glDrawElements(ToGL(primitive), count, GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(static_cast<size_t>(first) * sizeof(uint32_t)));
+                       BufferOffset(static_cast<size_t>(first) * sizeof(uint32_t)));
     } else {
         glDrawArrays(ToGL(primitive), first, count);
     }

@@ -20,7 +20,7 @@ class VertexBuffer {
 public:
     enum class Primitive { Triangles, TriangleStrip, TriangleFan, Lines, LineStrip };
 
-    VertexBuffer(std::vector<VertexAttribute> layout, size_t stride);
+    VertexBuffer(const std::vector<VertexAttribute>& layout, size_t stride);
     ~VertexBuffer();
     VertexBuffer(const VertexBuffer&) = delete;
     VertexBuffer& operator=(const VertexBuffer&) = delete;
@@ -37,6 +37,14 @@ public:
 
     // Draws `count` (-1: all) vertices, or indices when any are set, from `first`. One draw call.
     void Draw(Primitive primitive, int first = 0, int count = -1) const;
+
+    // Adds inputs read once per instance from the GL buffer `buffer`, one record of
+    // `instanceStride` bytes per instance, for DrawInstanced.
+    void SetInstanceLayout(unsigned buffer, const std::vector<VertexAttribute>& layout,
+                           size_t instanceStride);
+    // Draws all vertices (or indices) `instances` times, each with the next instance record. One
+    // draw call.
+    void DrawInstanced(Primitive primitive, int instances) const;
 
     int VertexCount() const { return vertexCount; }
     int IndexCount() const { return indexCount; }

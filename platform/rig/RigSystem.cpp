@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/core/FrameProfile.h"
 #include "platform/core/Time.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/rig/LimbIK.h"
@@ -14,6 +15,7 @@ namespace {
 
 template <class T, class F>
 void ForEach(std::vector<Ref<T>>& list, const char* method, F&& step) {
+    FrameProfile::Scope profile(FramePhase::Animation);
     std::erase_if(list, [](const Ref<T>& entry) { return !entry; });
     for (size_t i = 0; i < list.size(); ++i) {
         T* item = list[i].Get();

@@ -22,7 +22,7 @@ std::vector<Ref<Canvas>>& Registered() {
 void ArrangeLayouts(GameObject& object) {
     if (!object.ActiveInHierarchy()) return;
     object.ForEachComponent<LayoutGroup>([](LayoutGroup& group) {
-        if (group.IsEnabled()) group.SetLayout();
+        if (group.IsEnabled()) group.Arrange();
     });
     for (size_t i = 0; i < object.ChildCount(); ++i) ArrangeLayouts(object.ChildObject(i));
 }
@@ -37,12 +37,14 @@ void Canvas::Describe(TypeBuilder<Canvas>& type) {
 
 void Canvas::OnEnable() {
     Registered().emplace_back(this);
+    SetLayoutDirty();
     Refresh();
 }
 
 void Canvas::OnDisable() {
     std::erase_if(Registered(),
                   [this](const Ref<Canvas>& canvas) { return !canvas || canvas.Get() == this; });
+    SetLayoutDirty();
 }
 
 RectTransform& Canvas::rectTransform() const {
@@ -67,8 +69,10 @@ bool Canvas::IsRootCanvas() const {
 }
 
 void Canvas::Refresh() {
+    ++layouts;
+    laidOutScale = ScaleFactor();
     if (IsRootCanvas()) {
-        float scale = ScaleFactor();
+        float scale = laidOutScale;
         RectTransform& rect = rectTransform();
         rect.SetPivot(Vector2(0.5f));
         rect.SetSizeDelta(Vector2(static_cast<float>(Screen::width), static_cast<float>(Screen::height)) /
@@ -97,8 +101,16 @@ const std::vector<Canvas*>& Canvas::RootCanvases() {
 }
 
 void Canvas::ForceUpdateCanvases() {
+    const std::vector<Canvas*>& roots = RootCanvases();
+    // The scale factor follows the screen size and the canvas's own fields.
+    bool rescaled = std::any_of(roots.begin(), roots.end(), [](const Canvas* canvas) {
+        return canvas->ScaleFactor() != canvas->laidOutScale;
+    });
+    if (!layoutDirty && !rescaled && !LayoutGroup::AnySettingsChanged()) return;
     // Refreshing a canvas neither enables nor registers one, so the list stays as read.
-    for (Canvas* canvas : RootCanvases()) canvas->Refresh();
+    for (Canvas* canvas : roots) canvas->Refresh();
+    // What the refresh itself moved is laid out already.
+    layoutDirty = false;
 }
 
 }  // namespace hh

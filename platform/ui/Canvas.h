@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -35,8 +36,20 @@ public:
     // The enabled root canvases on active objects, in drawing order. The list is refilled by the
     // next call; it keeps its storage, so a steady frame allocates nothing for it.
     static const std::vector<Canvas*>& RootCanvases();
-    // Refreshes every root canvas now (the UI does this before routing input and before drawing).
+    // Refreshes every root canvas now when anything laid out changed since the last time (the UI
+    // does this before routing input and before drawing).
     static void ForceUpdateCanvases();
+    // Asks the next ForceUpdateCanvases to lay the canvases out again: an element was added,
+    // moved, reshaped, shown, hidden or removed. The screen size and the canvases' scale are
+    // compared there.
+    static void SetLayoutDirty() { layoutDirty = true; }
+    // Canvas refreshes since start-up, for checks that an idle UI is not laid out.
+    static int64_t LayoutCount() { return layouts; }
+
+private:
+    static inline bool layoutDirty = true;
+    static inline int64_t layouts = 0;
+    float laidOutScale = 0;  // the scale factor of the last refresh
 };
 
 }  // namespace hh

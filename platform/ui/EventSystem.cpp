@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/core/FrameProfile.h"
+#include "platform/core/ScratchLists.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
@@ -42,14 +44,15 @@ GameObject* FindHandler(GameObject* start) {
 template <class Handler, class F>
 void Execute(GameObject* object, const PointerEventData& pointer, const char* method, F&& call) {
     if (!object) return;
-    std::vector<Ref<Component>> handlers;
+    static ScratchLists<Ref<Component>> lists;
+    auto handlers = ScratchLists<Ref<Component>>::Borrowed(lists);
     for (const auto& component : object->Components()) {
         if (component->IsAlive() && dynamic_cast<Handler*>(component.get()))
-            handlers.emplace_back(component.get());
+            handlers->emplace_back(component.get());
     }
     const PointerEventData* outer = current;
     current = &pointer;
-    for (const auto& handler : handlers) {
+    for (const auto& handler : *handlers) {
         Component* component = handler.Get();
         if (!component || !Listening(*component)) continue;
         Engine::Guard(component, method, [&] { call(*dynamic_cast<Handler*>(component)); });
@@ -91,6 +94,7 @@ const PointerEventData& EventSystem::CurrentPointer() {
 }
 
 void EventSystem::BeforeUpdate() {
+    FrameProfile::Scope profile(FramePhase::UI);
     Canvas::ForceUpdateCanvases();
     if (Input::TouchCount() > 0) {
         for (const Touch& touch : Input::Touches()) {

@@ -31,6 +31,20 @@ void GridLayoutGroup::Describe(TypeBuilder<GridLayoutGroup>& type) {
         .Field("constraintCount", &GridLayoutGroup::constraintCount);
 }
 
+GridLayoutGroup::Settings GridLayoutGroup::CurrentSettings() const {
+    Settings settings = LayoutGroup::CurrentSettings();
+    auto own = {cellSize.x,
+                cellSize.y,
+                spacing.x,
+                spacing.y,
+                static_cast<float>(startCorner),
+                static_cast<float>(startAxis),
+                static_cast<float>(constraint),
+                static_cast<float>(constraintCount)};
+    std::copy(own.begin(), own.end(), settings.begin() + baseSettings);
+    return settings;
+}
+
 void GridLayoutGroup::SetLayout() {
     auto children = LayoutChildren();
     if (children.empty()) return;

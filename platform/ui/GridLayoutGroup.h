@@ -23,6 +23,9 @@ public:
 
     static void Describe(TypeBuilder<GridLayoutGroup>& type);
     void SetLayout() override;
+
+protected:
+    Settings CurrentSettings() const override;
 };
 
 template <>

@@ -1,13 +1,50 @@
 #include "platform/ui/LayoutGroup.h"
 
+#include <algorithm>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
 namespace hh {
 
 void LayoutGroup::Describe(TypeBuilder<LayoutGroup>& type) {
     type.Field("padding", &LayoutGroup::padding).Field("childAlignment", &LayoutGroup::childAlignment);
+}
+
+namespace {
+
+std::vector<Ref<LayoutGroup>>& Enabled() {
+    static std::vector<Ref<LayoutGroup>> groups;
+    return groups;
+}
+
+}  // namespace
+
+void LayoutGroup::OnEnable() {
+    Enabled().emplace_back(this);
+    Canvas::SetLayoutDirty();
+}
+
+void LayoutGroup::OnDisable() {
+    std::erase_if(Enabled(), [this](const Ref<LayoutGroup>& group) { return !group || group.Get() == this; });
+    Canvas::SetLayoutDirty();
+}
+
+void LayoutGroup::Arrange() {
+    SetLayout();
+    arranged = CurrentSettings();
+}
+
+bool LayoutGroup::AnySettingsChanged() {
+    return std::any_of(Enabled().begin(), Enabled().end(), [](const Ref<LayoutGroup>& group) {
+        return group && group->CurrentSettings() != group->arranged;
+    });
+}
+
+LayoutGroup::Settings LayoutGroup::CurrentSettings() const {
+    return {padding.left, padding.right, padding.top, padding.bottom, static_cast<float>(childAlignment)};
 }
 
 RectTransform& LayoutGroup::rectTransform() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -56,11 +57,22 @@ public:
     TextAnchor childAlignment = TextAnchor::UpperLeft;
 
     static void Describe(TypeBuilder<LayoutGroup>& type);
+    void OnEnable() override;
+    void OnDisable() override;
 
     // Places the children now.
     virtual void SetLayout() = 0;
+    // Places the children and notes the settings they were placed with (the canvas calls it).
+    void Arrange();
+    // Whether an enabled group's settings differ from those it was last arranged with.
+    static bool AnySettingsChanged();
 
 protected:
+    // The group's settings as numbers; each kind of group appends its own after the base's.
+    using Settings = std::array<float, 16>;
+    static constexpr size_t baseSettings = 5;
+    virtual Settings CurrentSettings() const;
+
     RectTransform& rectTransform() const;
     // The active children that take part, in sibling order.
     std::vector<RectTransform*> LayoutChildren() const;
@@ -69,6 +81,9 @@ protected:
     static void Place(RectTransform& child, float x, float y, const Vector2& size);
     // 0, 0.5 or 1: the share of free space before the content, along x (horizontal) or y (down).
     float AlignmentShare(int axis) const;
+
+private:
+    Settings arranged{};
 };
 
 }  // namespace hh

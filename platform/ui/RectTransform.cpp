@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/ui/Canvas.h"
 
 namespace hh {
 
@@ -29,12 +30,26 @@ void RectTransform::Describe(TypeBuilder<RectTransform>& type) {
         .Field("anchoredPosition", &RectTransform::authored);
 }
 
+// A new, moved, shown, hidden or removed element may change what the layout groups arrange.
+RectTransform::~RectTransform() {
+    Canvas::SetLayoutDirty();
+}
+
+void RectTransform::OnAttached() {
+    Canvas::SetLayoutDirty();
+}
+
+void RectTransform::OnHierarchyChanged() {
+    Canvas::SetLayoutDirty();
+}
+
 template <class F>
 void RectTransform::Reshape(F&& change) {
     // Parents come before their children, so each reference point is taken from a settled parent.
     std::vector<std::pair<RectTransform*, Vector2>> kept;
     CollectSubtree(*this, kept);
     change();
+    Canvas::SetLayoutDirty();
     for (auto& [rect, anchored] : kept) rect->PlaceAt(anchored);
 }
 
@@ -87,6 +102,7 @@ void RectTransform::PlaceAt(const Vector2& value) {
     Vector2 target = AnchorReference() + value;
     if (local.x == target.x && local.y == target.y) return;
     transform().SetLocalPosition({target, local.z});
+    Canvas::SetLayoutDirty();
 }
 
 Rect RectTransform::GetRect() const {

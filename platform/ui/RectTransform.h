@@ -61,6 +61,10 @@ public:
     // Places the pending anchored positions of this element and of everything below it.
     void PlaceAuthored();
 
+    ~RectTransform() override;
+    void OnAttached() override;
+    void OnHierarchyChanged() override;
+
 private:
     // Applies a change of anchors, pivot or size, keeping the anchored positions below.
     template <class F>

@@ -23,9 +23,9 @@ float Width(Font& font, const std::vector<char32_t>& text, size_t begin, size_t 
     return width;
 }
 
-std::vector<Line> BreakLines(Font& font, const std::vector<char32_t>& text, float scale, float maxWidth,
-                             bool wrap) {
-    std::vector<Line> lines;
+void BreakLines(Font& font, const std::vector<char32_t>& text, float scale, float maxWidth, bool wrap,
+                std::vector<Line>& lines) {
+    lines.clear();
     size_t start = 0;
     while (start <= text.size()) {
         size_t stop =
@@ -48,13 +48,18 @@ std::vector<Line> BreakLines(Font& font, const std::vector<char32_t>& text, floa
         lines.push_back({lineBegin, stop, Width(font, text, lineBegin, stop, scale)});
         start = stop + 1;
     }
-    return lines;
 }
 
 }  // namespace
 
 std::vector<char32_t> DecodeUtf8(std::string_view text) {
     std::vector<char32_t> out;
+    DecodeUtf8(text, out);
+    return out;
+}
+
+void DecodeUtf8(std::string_view text, std::vector<char32_t>& out) {
+    out.clear();
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
         auto byte = static_cast<unsigned char>(text[i]);
@@ -78,17 +83,30 @@ std::vector<char32_t> DecodeUtf8(std::string_view text) {
         out.push_back(valid ? codepoint : 0xFFFD);
         i += valid ? static_cast<size_t>(length) : 1;
     }
-    return out;
 }
 
 TextLayout TextLayout::Build(Font& font, std::string_view utf8, float fontSize, const Rect& area,
                              TextAnchor alignment, bool wrap, float lineSpacing) {
     TextLayout layout;
-    std::vector<char32_t> text = DecodeUtf8(utf8);
-    if (text.empty() || fontSize <= 0) return layout;
+    layout.Rebuild(font, utf8, fontSize, area, alignment, wrap, lineSpacing);
+    return layout;
+}
+
+void TextLayout::Rebuild(Font& font, std::string_view utf8, float fontSize, const Rect& area,
+                         TextAnchor alignment, bool wrap, float lineSpacing) {
+    ++builds;
+    // The UI lays texts out on one thread; these keep their storage from text to text.
+    static std::vector<char32_t> text;
+    static std::vector<Line> lines;
+    TextLayout& layout = *this;
+    layout.glyphs.clear();
+    layout.lineCount = 0;
+    layout.size = Vector2(0);
+    DecodeUtf8(utf8, text);
+    if (text.empty() || fontSize <= 0) return;
     float scale = fontSize / Font::bakeSize;
     float lineHeight = font.LineHeight() * scale * lineSpacing;
-    std::vector<Line> lines = BreakLines(font, text, scale, area.width, wrap);
+    BreakLines(font, text, scale, area.width, wrap, lines);
     layout.lineCount = static_cast<int>(lines.size());
     for (const Line& line : lines) layout.size.x = std::max(layout.size.x, line.width);
     layout.size.y = lineHeight * static_cast<float>(lines.size());
@@ -110,7 +128,6 @@ TextLayout TextLayout::Build(Font& font, std::string_view utf8, float fontSize, 
         }
         baseline -= lineHeight;
     }
-    return layout;
 }
 
 }  // namespace hh

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -25,9 +26,16 @@ struct TextLayout {
 
     static TextLayout Build(Font& font, std::string_view utf8, float fontSize, const Rect& area,
                             TextAnchor alignment, bool wrap, float lineSpacing = 1);
+    // Lays the text out again in this layout, reusing its storage.
+    void Rebuild(Font& font, std::string_view utf8, float fontSize, const Rect& area, TextAnchor alignment,
+                 bool wrap, float lineSpacing = 1);
+
+    // Layouts built since start-up, for checks that an unchanged text is not laid out again.
+    static inline int64_t builds = 0;
 };
 
-// Decodes UTF-8; a broken sequence reads as U+FFFD.
+// Decodes UTF-8 into `out`; a broken sequence reads as U+FFFD.
+void DecodeUtf8(std::string_view text, std::vector<char32_t>& out);
 std::vector<char32_t> DecodeUtf8(std::string_view text);
 
 }  // namespace hh

@@ -14,6 +14,14 @@ void VerticalLayoutGroup::Describe(TypeBuilder<VerticalLayoutGroup>& type) {
         .Field("childForceExpandHeight", &VerticalLayoutGroup::childForceExpandHeight);
 }
 
+VerticalLayoutGroup::Settings VerticalLayoutGroup::CurrentSettings() const {
+    Settings settings = LayoutGroup::CurrentSettings();
+    auto own = {spacing, childControlWidth ? 1.0f : 0.0f, childForceExpandWidth ? 1.0f : 0.0f,
+                childForceExpandHeight ? 1.0f : 0.0f};
+    std::copy(own.begin(), own.end(), settings.begin() + baseSettings);
+    return settings;
+}
+
 void VerticalLayoutGroup::SetLayout() {
     auto children = LayoutChildren();
     if (children.empty()) return;

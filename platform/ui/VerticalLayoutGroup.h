@@ -17,6 +17,9 @@ public:
 
     static void Describe(TypeBuilder<VerticalLayoutGroup>& type);
     void SetLayout() override;
+
+protected:
+    Settings CurrentSettings() const override;
 };
 
 }  // namespace hh

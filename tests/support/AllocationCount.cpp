@@ -1,67 +1,13 @@
 #include "tests/support/AllocationCount.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-// Off outside an AllocationCount, so the rest of the suite pays one relaxed load per allocation.
-std::atomic<bool> counting{false};
-std::atomic<int64_t> allocations{0};
-
-void Note() {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-}
-}  // namespace
-
-// The replacements pair malloc with free, which the compiler cannot see across inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    Note();
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-// The other forms pair with the same malloc and free, so memory that one form allocates and
-// another frees (the GL driver mixes them) stays one family for the sanitizers.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    Note();
-    return std::malloc(size ? size : 1);
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-    Note();
-    std::size_t alignment = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
+#include "platform/core/HeapCount.h"
 
 namespace hh::test {
 
-AllocationCount::AllocationCount() : start(allocations.load()) {
-    counting = true;
-}
-
-AllocationCount::~AllocationCount() {
-    counting = false;
-}
+AllocationCount::AllocationCount() : start(HeapCount::Total()) {}
 
 int64_t AllocationCount::Count() const {
-    return allocations.load() - start;
+    return HeapCount::Total() - start;
 }
 
 }  // namespace hh::test

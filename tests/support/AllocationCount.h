@@ -4,12 +4,11 @@
 
 namespace hh::test {
 
-// Counts the test binary's calls of the global operator new (every form) while it lives; scopes
-// do not nest.
+// Counts the calls of the global operator new (every form) made while it lives.
 class AllocationCount {
 public:
     AllocationCount();
-    ~AllocationCount();
+    ~AllocationCount() = default;
     AllocationCount(const AllocationCount&) = delete;
     AllocationCount& operator=(const AllocationCount&) = delete;
 

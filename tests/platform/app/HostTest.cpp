@@ -151,6 +151,27 @@ TEST(HostTest, OnlyAVerboseRunLogsTheSceneTreesOnExit) {
     std::filesystem::remove_all(folder, ignored);
 }
 
+// `--stats` logs one line a second of frames (headless: 60 frames of 1/60 s), with the phases,
+// the drawing of the red cube and the allocations; without it nothing of the kind is logged.
+TEST(HostTest, StatsFlagLogsTheFramesPhasesDrawCallsAndAllocationsOnceASecond) {
+    for (bool stats : {false, true}) {
+        SCOPED_TRACE(stats ? "--stats" : "plain");
+        HostRun run;
+        LogCapture log;
+        std::vector<std::string> options = {"--frames", "150", "--size", "60x100"};
+        if (stats) options.emplace_back("--stats");
+        ASSERT_EQ(run.Run(options), 0);
+        EXPECT_EQ(log.Count("Stats: 60 frames"), stats ? 2u : 0u);
+        if (!stats) continue;
+        for (const char* part : {"scripts", "input", "physics", "animation", "navigation", "UI", "render",
+                                 "allocations a frame"}) {
+            EXPECT_TRUE(log.Contains(part)) << part;
+        }
+        // One cube of 12 triangles, into the shadow map and into the frame, on every frame.
+        EXPECT_EQ(log.Count("2 draw calls (1 shadow), 24 triangles"), 2u);
+    }
+}
+
 void PushEvent(Uint32 type) {
     SDL_Event event{};
     event.type = type;

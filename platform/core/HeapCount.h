@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+
+namespace hh {
+
+// Counts the program's calls of the global operator new (every form), which HeapCount.cpp
+// replaces: frame statistics and the steady-frame checks read how many a frame made. Bullet's
+// aligned allocator and the GL driver call malloc directly and are not seen.
+class HeapCount {
+public:
+    // Allocations since the program started.
+    static int64_t Total();
+};
+
+}  // namespace hh
