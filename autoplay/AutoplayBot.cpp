@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include "autoplay/AutoplayRun.h"
+#include "autoplay/ScreenTouch.h"
 #include "enemy/EnemyData.h"
 #include "framework/GameplayManager.h"
 #include "heist/Item.h"
@@ -20,6 +22,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/input/InputSystem.h"
+#include "platform/input/KeyCode.h"
 #include "platform/nav/Navigation.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
@@ -44,11 +47,6 @@ Vector2 Flat(const Vector3& v) {
     return {v.x, v.z};
 }
 
-Vector2 Centre(GameObject& element) {
-    auto corners = RectTransform::Of(element).GetWorldCorners();
-    return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
-}
-
 // The first shown component of type T, if any.
 template <class T>
 T* Shown() {
@@ -61,7 +59,7 @@ T* Shown() {
 }  // namespace
 
 ScriptedInput& AutoplayBot::Script() const {
-    return Engine::Get().GetSystem<InputSystem>()->Script();
+    return ScreenTouch::Script();
 }
 
 bool AutoplayBot::FindPlayer() {
@@ -77,7 +75,7 @@ bool AutoplayBot::FindPlayer() {
 
 // The joystick's touch area, where the thumb rests.
 Vector2 AutoplayBot::JoystickCentre() const {
-    return Centre(joystick->gameObject());
+    return ScreenTouch::Centre(joystick->gameObject());
 }
 
 // A full deflection: the ring's radius.
@@ -95,10 +93,6 @@ Vector2 AutoplayBot::ScreenDirection(const Vector2& worldDirection) const {
     Vector3 b = camera->WorldToScreenPoint(at + Vector3(worldDirection.x, 0, worldDirection.y));
     Vector2 d{b.x - a.x, b.y - a.y};
     return glm::length(d) > 1e-4f ? glm::normalize(d) : worldDirection;
-}
-
-void AutoplayBot::TapElement(GameObject& element) {
-    Script().Tap(Centre(element), 0, 0.05f);
 }
 
 float AutoplayBot::CarryClearance() const {
@@ -356,12 +350,20 @@ void AutoplayBot::PressPanelButton() {
     if (timer > 0) return;
     timer = 1;
     // The win panel grows in after a while; its button counts once it is shown.
-    auto press = [this](Behaviour* panel) {
+    auto shown = [](Behaviour* panel) {
         Button* button = panel ? panel->gameObject().GetComponentInChildren<Button>() : nullptr;
-        if (button && button->interactable) TapElement(button->gameObject());
+        return button && button->interactable ? button : nullptr;
     };
-    press(Shown<UiPanel_Win>());
-    press(Shown<UiPanel_Lose>());
+    if (Button* button = shown(Shown<UiPanel_Lose>())) ScreenTouch::Tap(button->gameObject());
+    Button* won = shown(Shown<UiPanel_Win>());
+    if (!won) return;
+    // After the last level the loop goes on in the grid house: back to the home screen.
+    std::vector<AutoplayRun*> runs = FindObjectsOfType<AutoplayRun>();
+    if (!runs.empty() && runs.front()->GridHouseNext()) {
+        Script().Key(KeyCode::Escape, 0, 0.05f);
+        return;
+    }
+    ScreenTouch::Tap(won->gameObject());
 }
 
 void AutoplayBot::AttachOnLoad(Engine& engine) {
@@ -385,7 +387,7 @@ void AutoplayBot::Update() {
         if (game.gameStarted) {
             current = Phase::Choose;
         } else if (UiPanel_Start* start = Shown<UiPanel_Start>(); start && timer <= 0) {
-            TapElement(start->gameObject());
+            ScreenTouch::Tap(start->gameObject());
             timer = 1;
         }
         return;

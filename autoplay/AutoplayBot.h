@@ -56,8 +56,6 @@ private:
     void BackOff();
     void CarryItem();
     void PressPanelButton();
-    // A short touch on the centre of the element.
-    void TapElement(hh::GameObject& element);
     void Press();
     void Lift();
     // Keeps the finger down with the joystick centred: the player stands, still holding.

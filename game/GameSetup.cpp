@@ -5,6 +5,7 @@
 #include "autoplay/AutoplayBot.h"
 #include "autoplay/AutoplayRun.h"
 #include "autoplay/GridBot.h"
+#include "autoplay/HomeBot.h"
 #include "framework/PrefKeys.h"
 #include "platform/content/Content.h"
 #include "platform/content/ProjectSettings.h"
@@ -63,10 +64,12 @@ bool ConfigureGame(hh::Engine& engine, const hh::HostOptions& options) {
     started.loops = options.loops;
     if (!replaying && options.headless && options.loops == 0 && options.frames < 0) started.loops = 1;
     started.progress = options.headless;
+    started.gridHouseInLoop = true;
     run = started;
     if (replaying) return true;
     AutoplayBot::AttachOnLoad(engine);
     GridBot::AttachOnLoad(engine);
+    HomeBot::AttachOnLoad(engine);
     return true;
 }
 

@@ -8,6 +8,8 @@
 
 #include "autoplay/AutoplayBot.h"
 #include "autoplay/AutoplayRun.h"
+#include "autoplay/GridBot.h"
+#include "autoplay/HomeBot.h"
 #include "enemy/EnemyData.h"
 #include "framework/GameplayManager.h"
 #include "framework/LevelManager.h"
@@ -132,10 +134,14 @@ TEST_F(AutoplayHomeownerTest, TheBotWinsEveryLevelWithItsHomeownerOverTenSeeds) 
     EXPECT_TRUE(log->Errors().empty()) << log->Errors().front();
 }
 
-// From the first scene on a fresh install, through every level and the wrap: the stored level
-// and loop follow each win, and analytics reports each level's start and completion in order,
-// the loop counted up after the last level.
-TEST_F(AutoplayTest, ARunThroughEveryLevelWrapsToTheFirstInTheNextLoop) {
+// From the first scene on a fresh install, through every level, the grid house and the wrap, as
+// `--autoplay` plays a loop: the stored level and loop follow each win, analytics reports each
+// level's start and completion in order, the loop counted up after the last level; from its win
+// panel the bot goes home, into the grid house, furnishes it, and home again to play on.
+TEST_F(AutoplayTest, ARunThroughEveryLevelAndTheGridHouseWrapsToTheFirstInTheNextLoop) {
+    run->gridHouseInLoop = true;
+    GridBot::AttachOnLoad(*engine);
+    HomeBot::AttachOnLoad(*engine);
     Boot();
     StepFrames(2);
     const int levels = LevelCount();
@@ -155,11 +161,24 @@ TEST_F(AutoplayTest, ARunThroughEveryLevelWrapsToTheFirstInTheNextLoop) {
         expected.push_back(fmt::format("start: Level_{} loop0", level));
         expected.push_back(fmt::format("complete: Level_{} loop0", level));
     }
+    EXPECT_EQ(run->LoopsDone(), 0) << "the loop goes on in the grid house";
+    ASSERT_TRUE(PlayRound()) << "the grid house was not furnished within four simulated minutes";
+    EXPECT_EQ(engine->ActiveScene().name, "GridHouse");
+    const AutoplayRun::Round& grid = run->Rounds().back();
+    EXPECT_TRUE(grid.gridHouse && grid.won);
+    EXPECT_TRUE(log->Contains(
+        fmt::format("autoplay: grid house won in {:.1f} s, placed {}", grid.seconds, grid.placed)));
+    EXPECT_GT(grid.placed, 0);
     EXPECT_EQ(run->LoopsDone(), 1);
-    // The bot presses Continue on the win panel: the next loop starts at level 1.
+    // HOME on the finished panel, then Play on the home screen: the next loop starts at level 1.
     for (int frame = 0; frame < 60 * 10 && !log->Contains("start: Level_1 loop1"); ++frame) StepFrames(1);
     expected.push_back("start: Level_1 loop1");
+    ASSERT_FALSE(FindObjectsOfType<LevelManager>().empty()) << "the game scene never came back";
     EXPECT_EQ(FindObjectsOfType<LevelManager>().front()->level, 1);
+    EXPECT_EQ(
+        run->Summary().rfind(fmt::format("autoplay: {} levels, {} won, 0 lost", levels + 1, levels + 1), 0),
+        0u)
+        << run->Summary();
 
     std::vector<std::string> progression;
     for (const auto& line : log->Lines()) {
@@ -167,7 +186,13 @@ TEST_F(AutoplayTest, ARunThroughEveryLevelWrapsToTheFirstInTheNextLoop) {
         if (at != std::string::npos) progression.push_back(line.text.substr(at + 22));
     }
     EXPECT_EQ(progression, expected);
-    EXPECT_TRUE(log->Errors().empty()) << log->Errors().front();
+    // The home screen has no game-flow services: coming back to it reports that once.
+    std::vector<std::string> errors = log->Errors();
+    std::erase_if(errors, [](const std::string& line) {
+        return line.starts_with("Place the GameFlowService object in the scene");
+    });
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(log->Count("Place the GameFlowService object"), 1u);
 }
 
 }  // namespace
