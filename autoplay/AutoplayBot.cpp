@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
+#include <span>
+#include <utility>
 
 #include "autoplay/AutoplayRun.h"
 #include "autoplay/ScreenTouch.h"
@@ -17,6 +20,7 @@
 #include "heist/PlayerTaker.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/LayerMask.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -26,6 +30,7 @@
 #include "platform/nav/Navigation.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Joystick.h"
@@ -42,9 +47,18 @@ namespace {
 constexpr float cornerReach = 0.35f;
 // The second approach to an item aims this close.
 constexpr float closestReach = 0.3f;
+// The cones the plan keeps clear of, as cells of this side, this tall from the feet.
+constexpr float coneCell = 0.5f;
+constexpr float coneHeight = 1.5f;
+// Where sight rays meet walls, above the feet.
+constexpr float eyeHeight = 0.5f;
 
 Vector2 Flat(const Vector3& v) {
     return {v.x, v.z};
+}
+
+LayerMask Walls() {
+    return LayerMask::GetMask("House/Block");
 }
 
 // The first shown component of type T, if any.
@@ -146,17 +160,73 @@ std::vector<Bounds> AutoplayBot::Furniture(float feet) const {
     return boxes;
 }
 
+bool AutoplayBot::Watchful(const EnemyData& enemy) const {
+    return enemy.sightEnable && !enemy.IsBusy() && enemy.sightTransform;
+}
+
+void AutoplayBot::AddCones(std::vector<Bounds>& boxes, float feet) const {
+    Vector2 at = Flat(player->Position());
+    std::set<std::pair<int, int>> cells;
+    for (const Ref<EnemyData>& enemy : homeowners) {
+        if (!enemy || !Watchful(*enemy) || Sees(*enemy, at, 0)) continue;
+        const Transform& eyes = *enemy->sightTransform;
+        Vector3 eye{eyes.Position().x, feet + eyeHeight, eyes.Position().z};
+        MarkCone(*enemy, eye, Flat(eyes.Forward()), cells);
+    }
+    for (const auto& cell : cells) {
+        Vector3 centre{cell.first * coneCell, feet + coneHeight / 2, cell.second * coneCell};
+        boxes.push_back({centre, {coneCell / 2, coneHeight / 2, coneCell / 2}});
+    }
+}
+
+void AutoplayBot::MarkCone(const EnemyData& enemy, const Vector3& eye, const Vector2& ahead,
+                           std::set<std::pair<int, int>>& cells) const {
+    if (glm::length(ahead) < 1e-4f) return;
+    Vector3 forward{glm::normalize(ahead).x, 0, glm::normalize(ahead).y};
+    float range = enemy.maxDistance + coneRangeMargin;
+    float half = enemy.fovAngle / 2 + coneAngleMargin;
+    // Rays no farther apart at the cone's end than a cell.
+    int rays = std::max(2, static_cast<int>(std::ceil(glm::radians(2 * half) * range / coneCell)));
+    for (int i = 0; i <= rays; ++i) {
+        Vector3 direction = math::AngleAxis(-half + 2 * half * i / rays, math::Up) * forward;
+        RaycastHit wall;
+        float reach = Physics::Raycast(eye, direction, wall, range, Walls(), false) ? wall.distance : range;
+        for (float d = 0; d <= reach; d += coneCell / 2) {
+            Vector3 seen = eye + direction * d;
+            cells.insert({static_cast<int>(std::round(seen.x / coneCell)),
+                          static_cast<int>(std::round(seen.z / coneCell))});
+        }
+    }
+}
+
+bool AutoplayBot::Route(const Vector2& from, const Vector2& goal, float radius,
+                        std::span<const Bounds> obstacles, NavPath& route) const {
+    float y = player->Position().y;
+    return Navigation::CalculatePath({from.x, y, from.y}, {goal.x, y, goal.y}, radius, route, obstacles);
+}
+
 void AutoplayBot::Plan(const Vector2& from, const Vector2& goal, float radius) {
     path.clear();
     waypoint = 1;
     replanTimer = 0.5f;
-    float y = player->Position().y;
+    pathRoundCones = false;
     NavPath route;
-    std::vector<Bounds> furniture = Furniture(y);
-    if (!Navigation::CalculatePath({from.x, y, from.y}, {goal.x, y, goal.y}, radius, route, furniture)) {
+    std::vector<Bounds> obstacles = Furniture(player->Position().y);
+    if (!Route(from, goal, radius, obstacles, route)) {
         // Off the grid (pressed against a wall): straight at the goal until a plan works again.
         path = {from, goal};
         return;
+    }
+    // Carrying: round the cones when a way round reaches as near the goal as the way through.
+    size_t furniture = obstacles.size();
+    if (current == Phase::ToTarget) AddCones(obstacles, player->Position().y);
+    NavPath round;
+    if (obstacles.size() > furniture && Route(from, goal, radius, obstacles, round) &&
+        round.status == NavPathStatus::Complete &&
+        glm::distance(Flat(round.corners.back()), goal) <=
+            glm::distance(Flat(route.corners.back()), goal) + cornerReach) {
+        route = std::move(round);
+        pathRoundCones = true;
     }
     for (const Vector3& corner : route.corners) path.push_back(Flat(corner));
     // The grid snaps the goal to its walkable cells; the last steps go to the goal itself.
@@ -229,15 +299,22 @@ bool AutoplayBot::Claimed(const ItemData& data) const {
 
 bool AutoplayBot::Watched(const Vector2& point, float margin) const {
     return std::any_of(homeowners.begin(), homeowners.end(), [&](const Ref<EnemyData>& enemy) {
-        if (!enemy || !enemy->sightEnable || enemy->IsBusy() || !enemy->sightTransform) return false;
-        const Transform& eyes = *enemy->sightTransform;
-        Vector2 toPoint = point - Flat(eyes.Position());
-        float distance = glm::length(toPoint);
-        if (distance > enemy->maxDistance + margin) return false;
-        if (distance < 1e-3f) return true;
-        float cosine = glm::dot(toPoint / distance, glm::normalize(Flat(eyes.Forward())));
-        return cosine > std::cos(glm::radians(enemy->fovAngle / 2 + margin * 15));
+        return enemy && Watchful(*enemy) && Sees(*enemy, point, margin);
     });
+}
+
+bool AutoplayBot::Sees(const EnemyData& enemy, const Vector2& point, float margin) const {
+    const Transform& eyes = *enemy.sightTransform;
+    Vector2 toPoint = point - Flat(eyes.Position());
+    float distance = glm::length(toPoint);
+    if (distance > enemy.maxDistance + margin) return false;
+    if (distance < 1e-3f) return true;
+    float cosine = glm::dot(toPoint / distance, glm::normalize(Flat(eyes.Forward())));
+    if (cosine <= std::cos(glm::radians(enemy.fovAngle / 2 + margin * 15))) return false;
+    float feet = player->Position().y;
+    Vector3 eye{eyes.Position().x, feet + eyeHeight, eyes.Position().z};
+    Vector3 direction{toPoint.x / distance, 0, toPoint.y / distance};
+    return !Physics::Raycast(eye, direction, distance, Walls(), false);
 }
 
 void AutoplayBot::Choose() {
@@ -331,11 +408,14 @@ void AutoplayBot::CarryItem() {
     }
     // Stand still, holding, while a homeowner's cone (with a margin for the player's body and the
     // item) lies across the way ahead; once in the cone itself, only going on helps.
-    bool waiting = !path.empty() && coneWait < maxConeWait && Watched(PathAhead(1.5f), 1) &&
-                   !Watched(Flat(player->Position()), 0);
+    // A path round the cones keeps clear of them already; it waits only once one turns onto it.
+    bool waiting = !path.empty() && coneWait < maxConeWait &&
+                   Watched(PathAhead(1.5f), pathRoundCones ? 0 : 1) && !Watched(Flat(player->Position()), 0);
     if (waiting) {
         coneWait += Time::deltaTime;
-        replanTimer -= Time::deltaTime;
+        // A cone turning may open a way round.
+        if ((replanTimer -= Time::deltaTime) <= 0)
+            Plan(Flat(player->Position()), Flat(target->position), CarryClearance());
         Hold();
         return;
     }
