@@ -186,13 +186,7 @@ TEST_F(AutoplayTest, ARunThroughEveryLevelAndTheGridHouseWrapsToTheFirstInTheNex
         if (at != std::string::npos) progression.push_back(line.text.substr(at + 22));
     }
     EXPECT_EQ(progression, expected);
-    // The home screen has no game-flow services: coming back to it reports that once.
-    std::vector<std::string> errors = log->Errors();
-    std::erase_if(errors, [](const std::string& line) {
-        return line.starts_with("Place the GameFlowService object in the scene");
-    });
-    EXPECT_TRUE(errors.empty()) << errors.front();
-    EXPECT_EQ(log->Count("Place the GameFlowService object"), 1u);
+    EXPECT_TRUE(log->Errors().empty()) << log->Errors().front();
 }
 
 }  // namespace

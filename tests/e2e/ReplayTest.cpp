@@ -154,12 +154,7 @@ TEST_F(ReplayTest, ARecordedRunThroughTheGridHouseReplaysToTheSameEnd) {
     ExpectSame(replayed, recorded);
     EXPECT_TRUE(log->Contains("replay: grid house won in"));
     EXPECT_FALSE(FindObjectsOfType<LevelManager>().empty());
-    std::vector<std::string> errors = log->Errors();
-    // The home screen has no game-flow services: coming back to it reports that once.
-    std::erase_if(errors, [](const std::string& line) {
-        return line.starts_with("Place the GameFlowService object in the scene");
-    });
-    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_TRUE(log->Errors().empty()) << log->Errors().front();
 }
 
 // A person's run, as touches: the start panel, then the joystick pushed about; the replay moves
