@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <set>
 #include <span>
 #include <utility>
 
@@ -164,23 +163,33 @@ bool AutoplayBot::Watchful(const EnemyData& enemy) const {
     return enemy.sightEnable && !enemy.IsBusy() && enemy.sightTransform;
 }
 
-void AutoplayBot::AddCones(std::vector<Bounds>& boxes, float feet) const {
+void AutoplayBot::AddCones(std::vector<Bounds>& boxes, float feet) {
     Vector2 at = Flat(player->Position());
-    std::set<std::pair<int, int>> cells;
+    coneCells.clear();
     for (const Ref<EnemyData>& enemy : homeowners) {
         if (!enemy || !Watchful(*enemy) || Sees(*enemy, at, 0)) continue;
         const Transform& eyes = *enemy->sightTransform;
         Vector3 eye{eyes.Position().x, feet + eyeHeight, eyes.Position().z};
-        MarkCone(*enemy, eye, Flat(eyes.Forward()), cells);
+        MarkCone(*enemy, eye, Flat(eyes.Forward()));
     }
-    for (const auto& cell : cells) {
-        Vector3 centre{cell.first * coneCell, feet + coneHeight / 2, cell.second * coneCell};
-        boxes.push_back({centre, {coneCell / 2, coneHeight / 2, coneCell / 2}});
+    std::sort(coneCells.begin(), coneCells.end());
+    coneCells.erase(std::unique(coneCells.begin(), coneCells.end()), coneCells.end());
+    // Cells next to each other along z in one column make one box: fewer boxes to carve.
+    for (size_t first = 0; first < coneCells.size();) {
+        size_t last = first;
+        while (last + 1 < coneCells.size() && coneCells[last + 1].first == coneCells[first].first &&
+               coneCells[last + 1].second == coneCells[last].second + 1)
+            ++last;
+        float x = coneCells[first].first * coneCell;
+        float z0 = (coneCells[first].second - 0.5f) * coneCell,
+              z1 = (coneCells[last].second + 0.5f) * coneCell;
+        boxes.push_back(
+            {{x, feet + coneHeight / 2, (z0 + z1) / 2}, {coneCell / 2, coneHeight / 2, (z1 - z0) / 2}});
+        first = last + 1;
     }
 }
 
-void AutoplayBot::MarkCone(const EnemyData& enemy, const Vector3& eye, const Vector2& ahead,
-                           std::set<std::pair<int, int>>& cells) const {
+void AutoplayBot::MarkCone(const EnemyData& enemy, const Vector3& eye, const Vector2& ahead) {
     if (glm::length(ahead) < 1e-4f) return;
     Vector3 forward{glm::normalize(ahead).x, 0, glm::normalize(ahead).y};
     float range = enemy.maxDistance + coneRangeMargin;
@@ -193,8 +202,8 @@ void AutoplayBot::MarkCone(const EnemyData& enemy, const Vector3& eye, const Vec
         float reach = Physics::Raycast(eye, direction, wall, range, Walls(), false) ? wall.distance : range;
         for (float d = 0; d <= reach; d += coneCell / 2) {
             Vector3 seen = eye + direction * d;
-            cells.insert({static_cast<int>(std::round(seen.x / coneCell)),
-                          static_cast<int>(std::round(seen.z / coneCell))});
+            coneCells.emplace_back(static_cast<int>(std::round(seen.x / coneCell)),
+                                   static_cast<int>(std::round(seen.z / coneCell)));
         }
     }
 }
@@ -222,7 +231,6 @@ void AutoplayBot::Plan(const Vector2& from, const Vector2& goal, float radius) {
     if (current == Phase::ToTarget) AddCones(obstacles, player->Position().y);
     NavPath round;
     if (obstacles.size() > furniture && Route(from, goal, radius, obstacles, round) &&
-        round.status == NavPathStatus::Complete &&
         glm::distance(Flat(round.corners.back()), goal) <=
             glm::distance(Flat(route.corners.back()), goal) + cornerReach) {
         route = std::move(round);

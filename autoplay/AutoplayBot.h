@@ -1,6 +1,5 @@
 #pragma once
 
-#include <set>
 #include <span>
 #include <utility>
 #include <vector>
@@ -77,10 +76,9 @@ private:
     std::vector<hh::Bounds> Furniture(float feet) const;
     // Boxes over the floor each watchful homeowner's cone covers, clipped by walls: the carrying
     // bot plans round them. A cone the player already stands in is left out.
-    void AddCones(std::vector<hh::Bounds>& boxes, float feet) const;
-    // The cells a cone from `eye` looking along `ahead` covers, clipped by walls.
-    void MarkCone(const EnemyData& enemy, const hh::Vector3& eye, const hh::Vector2& ahead,
-                  std::set<std::pair<int, int>>& cells) const;
+    void AddCones(std::vector<hh::Bounds>& boxes, float feet);
+    // Adds the cells a cone from `eye` looking along `ahead` covers, clipped by walls.
+    void MarkCone(const EnemyData& enemy, const hh::Vector3& eye, const hh::Vector2& ahead);
     bool Watchful(const EnemyData& enemy) const;
     // The way to push the joystick: `toward`, or aside for a moment once the player is stuck.
     hh::Vector2 Dodge(const hh::Vector2& at, const hh::Vector2& toward);
@@ -123,6 +121,7 @@ private:
     std::vector<hh::Vector2> path;
     // The path keeps clear of the homeowners' cones.
     bool pathRoundCones = false;
+    std::vector<std::pair<int, int>> coneCells;  // cone cells of the last plan, kept for its storage
     size_t waypoint = 0;
     float replanTimer = 0;
 };
