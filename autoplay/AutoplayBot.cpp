@@ -180,9 +180,9 @@ void AutoplayBot::AddCones(std::vector<Bounds>& boxes, float feet) {
         while (last + 1 < coneCells.size() && coneCells[last + 1].first == coneCells[first].first &&
                coneCells[last + 1].second == coneCells[last].second + 1)
             ++last;
-        float x = coneCells[first].first * coneCell;
-        float z0 = (coneCells[first].second - 0.5f) * coneCell,
-              z1 = (coneCells[last].second + 0.5f) * coneCell;
+        float x = static_cast<float>(coneCells[first].first) * coneCell;
+        float z0 = (static_cast<float>(coneCells[first].second) - 0.5f) * coneCell;
+        float z1 = (static_cast<float>(coneCells[last].second) + 0.5f) * coneCell;
         boxes.push_back(
             {{x, feet + coneHeight / 2, (z0 + z1) / 2}, {coneCell / 2, coneHeight / 2, (z1 - z0) / 2}});
         first = last + 1;
@@ -197,7 +197,8 @@ void AutoplayBot::MarkCone(const EnemyData& enemy, const Vector3& eye, const Vec
     // Rays no farther apart at the cone's end than a cell.
     int rays = std::max(2, static_cast<int>(std::ceil(glm::radians(2 * half) * range / coneCell)));
     for (int i = 0; i <= rays; ++i) {
-        Vector3 direction = math::AngleAxis(-half + 2 * half * i / rays, math::Up) * forward;
+        float angle = -half + 2 * half * static_cast<float>(i) / static_cast<float>(rays);
+        Vector3 direction = math::AngleAxis(angle, math::Up) * forward;
         RaycastHit wall;
         float reach = Physics::Raycast(eye, direction, wall, range, Walls(), false) ? wall.distance : range;
         for (float d = 0; d <= reach; d += coneCell / 2) {

@@ -44,9 +44,9 @@ public:
     float coneRangeMargin = 0.5f;
     float coneAngleMargin = 5;
 
-    Phase phase() const { return current; }
+    Phase CurrentPhase() const { return current; }
     // The item the bot is fetching or carrying, if any.
-    ItemData* itemInPlay() const { return item.Get(); }
+    ItemData* ItemInPlay() const { return item.Get(); }
 
     // Every scene that loads with a round to play (a GameplayManager) gets a bot.
     static void AttachOnLoad(hh::Engine& engine);

@@ -120,6 +120,11 @@ bool FarFromItems(const Vector2& at, const ItemBase* except) {
 
 const Vector2 axes[] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
 
+// A point of the screen as fractions of its width and height.
+Vector2 OnScreen(float x, float y) {
+    return {static_cast<float>(Screen::width) * x, static_cast<float>(Screen::height) * y};
+}
+
 }  // namespace
 
 void GridBot::AttachOnLoad(Engine& engine) {
@@ -422,19 +427,19 @@ bool GridBot::Walk() {
 
 // The joystick floats: a finger lands on the lower half of the screen and leans the way to go.
 void GridBot::Push(const Vector2& worldDirection, float lean) {
-    Vector2 centre{Screen::width * 0.6f, Screen::height * 0.25f};
+    Vector2 centre = OnScreen(0.6f, 0.25f);
     if (!pressed) {
         Script().FingerDown(0, centre);
         pressed = true;
         return;
     }
     // The grid camera looks along +Z without turning: world X and Z are the screen's X and Y.
-    Script().FingerMove(0, centre + worldDirection * (lean * Screen::height * 0.08f));
+    Script().FingerMove(0, centre + worldDirection * (lean * OnScreen(0, 0.08f).y));
 }
 
 void GridBot::Lift() {
     if (!pressed) return;
-    Script().FingerUp(0, {Screen::width * 0.6f, Screen::height * 0.25f});
+    Script().FingerUp(0, OnScreen(0.6f, 0.25f));
     pressed = false;
 }
 
@@ -442,7 +447,7 @@ void GridBot::Throw(bool byButton) {
     ++throws;
     GameObject* button = byButton ? GameObject::Find("ThrowButton") : nullptr;
     if (!button) {
-        Script().Tap({Screen::width * 0.5f, Screen::height * 0.45f}, 0, 0.05f);
+        Script().Tap(OnScreen(0.5f, 0.45f), 0, 0.05f);
         return;
     }
     ScreenTouch::Tap(*button);

@@ -24,7 +24,7 @@ class GridBot : public hh::Behaviour {
 public:
     enum class Phase { Deciding, Fetching, Placing, Finished };
 
-    Phase phase() const { return current; }
+    Phase CurrentPhase() const { return current; }
 
     // Every scene that loads with a grid goal gets a bot.
     static void AttachOnLoad(hh::Engine& engine);

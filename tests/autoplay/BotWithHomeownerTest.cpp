@@ -59,7 +59,7 @@ TEST_F(BotWithHomeownerTest, WaitsHoldingTheItemWhileTheConeCoversTheWayAhead) {
     Vector3 last = player.Position();
     for (int frame = 0; frame < 60 * 30 && still < 2; ++frame) {
         Stand(guard, {-1, 0, 0});
-        bool holding = sofa->state == ItemStateEnum::Hold && bot->itemInPlay() == sofa;
+        bool holding = sofa->state == ItemStateEnum::Hold && bot->ItemInPlay() == sofa;
         float moved = glm::distance(player.Position(), last);
         last = player.Position();
         still = holding && moved < 0.01f ? still + 1.0f / 60 : 0;
@@ -96,7 +96,7 @@ TEST_F(BotWithHomeownerTest, CarriesRoundAConeThatCoversTheWayWhenAWayRoundExist
         seen = seen || homeowner->attackingToItem || homeowner->attackingToPlayer || homeowner->underSight;
         // Out of the house, where only the cone could stop it (a wide bed stalls in doorways).
         bool holding =
-            bed->state == ItemStateEnum::Hold && bot->itemInPlay() == bed && player.Position().z < -0.5f;
+            bed->state == ItemStateEnum::Hold && bot->ItemInPlay() == bed && player.Position().z < -0.5f;
         float moved = glm::distance(player.Position(), last);
         last = player.Position();
         still = holding && moved < 0.01f ? still + 1.0f / 60 : 0;
@@ -124,7 +124,7 @@ TEST_F(BotWithHomeownerTest, FetchesATakenBackItemAgainOnceItIsPutBack) {
         bool his = sofa->state == ItemStateEnum::Hold && sofa->taker &&
                    sofa->taker->gameObject().GetComponent<EnemyData>();
         // The bot lets go of it at once (its next frame) and leaves it to him while he holds it.
-        chasing = his && bot->itemInPlay() == sofa ? chasing + 1 : 0;
+        chasing = his && bot->ItemInPlay() == sofa ? chasing + 1 : 0;
         EXPECT_LE(chasing, 2) << "the bot is after an item he holds";
         taken = taken || his;
     }
