@@ -6,8 +6,10 @@
 //   build/PhysicsBench --benchmark_enable_random_interleaving=true
 
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -43,17 +45,20 @@ enum Kind { Crate, Static, Enemy };
 class FanCaster : public Behaviour {
 public:
     float yaw = 0;
+    float height = 1.0f;
     bool cast = true;
     long hits[3] = {0, 0, 0};
     long rays = 0;
+    double raySeconds = 0;
 
     void FixedUpdate() override {
         yaw += 0.6f;
         transform().SetRotation(math::Euler(0, yaw, 0));
         if (!cast) return;
         Vector3 p = transform().Position();
-        Vector3 origin{p.x, 1.0f, p.z};
+        Vector3 origin{p.x, height, p.z};
         RaycastHit hit;
+        auto begin = std::chrono::steady_clock::now();
         for (int k = 0; k < 10; ++k) {
             float t = (yaw - 22.5f + 4.5f * k) * math::Deg2Rad;
             ++rays;
@@ -61,15 +66,17 @@ public:
             Rigidbody* body = hit.rigidbody.Get();
             ++hits[!body ? Static : body->isKinematic ? Enemy : Crate];
         }
+        raySeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     }
 };
 
-// Runs the scene with (N crates, E enemies, rays on, agents on).
+// Runs the scene with (N crates, E enemies, rays on, agents on, ray height in cm).
 void BM_HouseStep(benchmark::State& state) {
     const int crateCount = static_cast<int>(state.range(0));
     const int enemyCount = static_cast<int>(state.range(1));
     const bool rays = state.range(2) != 0;
     const bool agentsOn = state.range(3) != 0;
+    const float rayHeight = static_cast<float>(state.range(4)) / 100;
     Debug::SetConsoleEnabled(false);
     Time::Reset();
     Physics::ResetSettings();
@@ -108,6 +115,7 @@ void BM_HouseStep(benchmark::State& state) {
         auto* caster = object->AddComponent<FanCaster>();
         caster->yaw = static_cast<float>(i) * 137.50776f;
         caster->cast = rays;
+        caster->height = rayHeight;
         enemies.push_back(caster);
         if (!agentsOn) continue;
         GameObject* walker = GameObject::Create("agent");
@@ -138,15 +146,18 @@ void BM_HouseStep(benchmark::State& state) {
     };
     while (step < kWarmUp) runStep();
     for (FanCaster* enemy : enemies)
-        std::fill(std::begin(enemy->hits), std::end(enemy->hits), 0), enemy->rays = 0;
+        std::fill(std::begin(enemy->hits), std::end(enemy->hits), 0), enemy->rays = 0, enemy->raySeconds = 0;
 
     house::MeasureSteps(state, runStep);
     long hits[3] = {0, 0, 0}, cast = 0;
+    double raySeconds = 0;
     for (FanCaster* enemy : enemies) {
         for (int k = 0; k < 3; ++k) hits[k] += enemy->hits[k];
         cast += enemy->rays;
+        raySeconds += enemy->raySeconds;
     }
     if (cast > 0) {
+        state.counters["ray_us"] = raySeconds * 1e6 / static_cast<double>(cast);
         state.counters["box_hit_pct"] = 100.0 * static_cast<double>(hits[Crate]) / static_cast<double>(cast);
         state.counters["static_hit_pct"] =
             100.0 * static_cast<double>(hits[Static]) / static_cast<double>(cast);
@@ -161,17 +172,61 @@ void BM_HouseStep(benchmark::State& state) {
     state.counters["awake_crates"] = awake;
 }
 BENCHMARK(BM_HouseStep)
-    ->ArgNames({"N", "E", "rays", "agents"})
-    ->Args({50, 1, 1, 1})
-    ->Args({50, 5, 1, 1})
-    ->Args({200, 5, 1, 1})
-    ->Args({200, 20, 1, 1})
-    ->Args({200, 5, 0, 1})
-    ->Args({200, 5, 1, 0})
-    ->Args({200, 5, 0, 0})
+    ->ArgNames({"N", "E", "rays", "agents", "ray_cm"})
+    ->Args({50, 1, 1, 1, 100})
+    ->Args({50, 5, 1, 1, 100})
+    ->Args({200, 5, 1, 1, 100})
+    ->Args({200, 20, 1, 1, 100})
+    ->Args({200, 5, 0, 1, 100})
+    ->Args({200, 5, 1, 0, 100})
+    ->Args({200, 5, 0, 0, 100})
+    ->Args({50, 1, 1, 1, 50})
+    ->Args({50, 5, 1, 1, 50})
+    ->Args({200, 5, 1, 1, 50})
+    ->Args({200, 20, 1, 1, 50})
+    ->Args({200, 5, 1, 0, 50})
+    // The growth in crates, rays alone beside the physics: the cost of a ray stays flat.
+    ->Args({0, 5, 1, 0, 50})
+    ->Args({320, 5, 1, 0, 50})
+    ->Args({0, 5, 0, 0, 50})
+    ->Args({320, 5, 0, 0, 50})
     ->Iterations(3000)
     ->Repetitions(5)
     ->Unit(benchmark::kMicrosecond);
+
+// One ray along a row of boxes: the first box 2 ahead, `behind` more boxes after it along the ray.
+// The ray stops at the first, so its cost does not grow with the boxes behind it.
+void BM_RayBehindFirstHit(benchmark::State& state) {
+    const int behind = static_cast<int>(state.range(0));
+    Debug::SetConsoleEnabled(false);
+    Time::Reset();
+    Physics::ResetSettings();
+    Engine engine;
+    AddEngineSystems(engine);
+    Time::fixedDeltaTime = kStep;
+    for (int i = 0; i <= behind; ++i) {
+        GameObject* object = GameObject::Create("box");
+        object->transform().SetPosition({2.5f + 1.5f * static_cast<float>(i), 0.5f, 0});
+        object->AddComponent<BoxCollider>();
+    }
+    // Still boxes settle into Bullet's tree of still proxies.
+    for (int i = 0; i < 3; ++i) engine.Tick(kStep);
+    auto& trees = static_cast<btDbvtBroadphase*>(PhysicsSystem::Current()->World().getBroadphase())->m_sets;
+    state.counters["tree_depth"] = std::max(trees[0].m_root ? btDbvt::maxdepth(trees[0].m_root) : 0,
+                                            trees[1].m_root ? btDbvt::maxdepth(trees[1].m_root) : 0);
+    RaycastHit hit;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Physics::Raycast({0, 0.5f, 0}, {1, 0, 0}, hit, 1e4f));
+    }
+    state.counters["distance"] = hit.distance;
+}
+BENCHMARK(BM_RayBehindFirstHit)
+    ->ArgName("behind")
+    ->Arg(0)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kNanosecond);
 
 }  // namespace
 

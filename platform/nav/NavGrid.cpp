@@ -19,6 +19,8 @@ constexpr float kEdgeSlack = 1e-3f;
 constexpr float kCoordLimit = 1e7f;
 constexpr float kSqrt2 = 1.41421356f;
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
+// Search stamps count up to here, two values a search (reached, expanded), then start again.
+constexpr uint32_t kLastStamp = std::numeric_limits<uint32_t>::max() / 2 - 1;
 
 bool Finite(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -108,7 +110,7 @@ void NavGrid::Bake(const std::vector<Bounds>& floors, const std::vector<Bounds>&
     std::vector<uint8_t> floorOpen(floorHeight.size());
     for (size_t c = 0; c < floorHeight.size(); ++c) floorOpen[c] = !std::isnan(floorHeight[c]);
     RasteriseObstacles(statics, floorOpen);
-    BuildErosionKernel();
+    BuildErosionSpans();
     Erode(floorOpen);
 
     size_t cells = floorHeight.size();
@@ -120,10 +122,14 @@ void NavGrid::Bake(const std::vector<Bounds>& floors, const std::vector<Bounds>&
         AddBlockers(obstacle.cells, 1);
         RefreshCells(obstacle.cells);
     }
-    gScore.assign(cells, 0);
-    parent.assign(cells, -1);
-    seen.assign(cells, 0);
-    closed.assign(cells, 0);
+    // The search's costs and parents are read only where this search's stamp is, so they start
+    // uninitialised: only the pages of cells that searches reach take memory.
+    if (scratchCells != cells) {
+        gScore = std::make_unique_for_overwrite<float[]>(cells);
+        parent = std::make_unique_for_overwrite<int32_t[]>(cells);
+        scratchCells = cells;
+    }
+    visits.assign(cells, 0);
     searchStamp = 0;
 }
 
@@ -321,30 +327,59 @@ void NavGrid::RasteriseObstacles(const std::vector<Bounds>& statics, std::vector
     }
 }
 
-void NavGrid::BuildErosionKernel() {
-    // Offsets of the cells whose square comes closer than the radius to a cell's centre.
-    erosionKernel.clear();
+void NavGrid::BuildErosionSpans() {
+    // Per row offset dj in [-r, r], the widest |di| whose cell square comes closer than the radius to
+    // a cell's centre (-1: none in that row). The rows narrow away from the centre row.
+    // A reach past the grid's size erodes every cell, as the grid's own size does.
     float reach = settings.agentRadius / settings.cellSize;
-    int r = static_cast<int>(std::ceil(reach));
-    for (int dj = -r; dj <= r; ++dj) {
-        for (int di = -r; di <= r; ++di) {
-            float dx = std::max(0.0f, static_cast<float>(std::abs(di)) - 0.5f);
-            float dz = std::max(0.0f, static_cast<float>(std::abs(dj)) - 0.5f);
-            if ((di != 0 || dj != 0) && dx * dx + dz * dz < reach * reach) erosionKernel.emplace_back(di, dj);
-        }
+    int r = static_cast<int>(std::min(std::ceil(reach), static_cast<float>(std::max(width, depth))));
+    erosionSpans.assign(2 * static_cast<size_t>(r) + 1, -1);
+    auto inReach = [reach](int di, int dj) {
+        float dx = std::max(0.0f, static_cast<float>(di) - 0.5f);
+        float dz = std::max(0.0f, static_cast<float>(dj) - 0.5f);
+        return dx * dx + dz * dz < reach * reach;
+    };
+    for (size_t k = 0; k < erosionSpans.size(); ++k) {
+        int dj = std::abs(static_cast<int>(k) - r);
+        int span = dj == 0 ? 0 : -1;
+        while (span < r && inReach(span + 1, dj)) ++span;
+        erosionSpans[k] = span;
     }
 }
 
 void NavGrid::Erode(const std::vector<uint8_t>& floorOpen) {
-    baked.assign(floorOpen.size(), 0);
+    // First along rows: each cell's distance in cells to the nearest closed cell of its row, the
+    // grid's ends counting as closed. Then a cell stays when every row within the radius keeps its
+    // closed cells beyond that row's span: cells x rows of the kernel, not cells x kernel cells.
+    std::vector<int32_t>& rowClear = cellScratch;
+    rowClear.assign(floorOpen.size(), 0);
     for (int j = 0; j < depth; ++j) {
+        int32_t run = 0;
         for (int i = 0; i < width; ++i) {
-            if (!floorOpen[CellIndex(i, j)]) continue;
-            bool clear = std::all_of(erosionKernel.begin(), erosionKernel.end(), [&](const auto& offset) {
-                int ni = i + offset.first, nj = j + offset.second;
-                return InGrid(ni, nj) && floorOpen[CellIndex(ni, nj)];
-            });
-            baked[CellIndex(i, j)] = clear;
+            run = floorOpen[CellIndex(i, j)] ? run + 1 : 0;
+            rowClear[CellIndex(i, j)] = run;
+        }
+        run = 0;
+        for (int i = width - 1; i >= 0; --i) {
+            int32_t c = CellIndex(i, j);
+            run = floorOpen[c] ? run + 1 : 0;
+            rowClear[c] = std::min(rowClear[c], run);
+        }
+    }
+    const int r = static_cast<int>(erosionSpans.size() / 2);
+    baked.assign(floorOpen.begin(), floorOpen.end());
+    for (int j = 0; j < depth; ++j) {
+        uint8_t* row = baked.data() + CellIndex(0, j);
+        for (size_t k = 0; k < erosionSpans.size(); ++k) {
+            const int span = erosionSpans[k];
+            if (span < 0) continue;
+            const int nj = j + static_cast<int>(k) - r;
+            if (nj < 0 || nj >= depth) {
+                std::fill(row, row + width, uint8_t{0});
+                break;
+            }
+            const int32_t* clear = rowClear.data() + CellIndex(0, nj);
+            for (int i = 0; i < width; ++i) row[i] = static_cast<uint8_t>(row[i] & (clear[i] > span));
         }
     }
 }
@@ -448,23 +483,39 @@ Vector3 NavGrid::SnapPoint(const Vector3& point, int32_t cell) const {
 void NavGrid::UpdateRegions() {
     if (regionVersion == version) return;
     regionVersion = version;
-    region.assign(walkable.size(), -1);
-    int32_t next = 0;
-    for (size_t seed = 0; seed < walkable.size(); ++seed) {
-        if (!walkable[seed] || region[seed] >= 0) continue;
-        cellScratch.assign(1, static_cast<int32_t>(seed));
-        region[seed] = next;
-        while (!cellScratch.empty()) {
-            int32_t cell = cellScratch.back();
-            cellScratch.pop_back();
-            ForEachStep(cell, [&](int32_t n, float) {
-                if (region[n] >= 0) return;
-                region[n] = next;
-                cellScratch.push_back(n);
-            });
+    // A diagonal step needs both side cells walkable, so regions are the 4-connected parts: the
+    // runs of walkable cells along each row, each joined with the runs it touches in the row
+    // before, then written out under their label's root.
+    std::vector<int32_t>& roots = cellScratch;
+    roots.clear();
+    regionRuns.clear();
+    auto root = [&roots](int32_t label) {
+        while (roots[label] != label) label = roots[label] = roots[roots[label]];
+        return label;
+    };
+    size_t before = 0, beforeEnd = 0;  // the previous row's runs
+    for (int j = 0; j < depth; ++j) {
+        const size_t rowRuns = regionRuns.size();
+        const auto first = walkable.begin() + CellIndex(0, j), last = first + width;
+        for (auto at = std::find(first, last, uint8_t{1}); at != last; at = std::find(at, last, uint8_t{1})) {
+            auto runEnd = std::find(at, last, uint8_t{0});
+            CellRun run{static_cast<int32_t>(at - walkable.begin()),
+                        static_cast<int32_t>(runEnd - walkable.begin()), static_cast<int32_t>(roots.size())};
+            roots.push_back(run.label);
+            while (before < beforeEnd && regionRuns[before].end + width <= run.begin) ++before;
+            for (size_t k = before; k < beforeEnd && regionRuns[k].begin + width < run.end; ++k) {
+                int32_t a = root(run.label), b = root(regionRuns[k].label);
+                roots[std::max(a, b)] = std::min(a, b);
+            }
+            regionRuns.push_back(run);
+            at = runEnd;
         }
-        ++next;
+        before = rowRuns;
+        beforeEnd = regionRuns.size();
     }
+    region.assign(walkable.size(), -1);
+    for (const CellRun& run : regionRuns)
+        std::fill(region.begin() + run.begin, region.begin() + run.end, root(run.label));
 }
 
 int32_t NavGrid::Jump(int32_t cell, int dx, int dz, int32_t goalCell) const {
@@ -535,11 +586,12 @@ int NavGrid::Directions(int32_t cell, int32_t from, int (&dirs)[8][2]) const {
 bool NavGrid::SearchCells(int32_t startCell, int32_t goalCell) {
     // A* over jump points (jump point search): straight and diagonal runs are scanned without touching
     // the open list, which keeps long paths through open rooms cheap while staying optimal.
-    if (++searchStamp == 0) {
-        std::fill(seen.begin(), seen.end(), 0);
-        std::fill(closed.begin(), closed.end(), 0);
+    if (++searchStamp > kLastStamp) {
+        std::fill(visits.begin(), visits.end(), 0);
         searchStamp = 1;
     }
+    // A cell reached by this search holds `open`, or `done` once expanded.
+    const uint32_t open = 2 * searchStamp, done = open + 1;
     const int goalI = goalCell % width, goalJ = goalCell / width;
     auto distance = [&](int32_t a, int32_t b) {
         return OctileDistance(a % width - b % width, a / width - b / width);
@@ -551,7 +603,7 @@ bool NavGrid::SearchCells(int32_t startCell, int32_t goalCell) {
     };
 
     openList.clear();
-    seen[startCell] = searchStamp;
+    visits[startCell] = open;
     gScore[startCell] = 0;
     parent[startCell] = -1;
     float h0 = heuristic(startCell);
@@ -561,16 +613,16 @@ bool NavGrid::SearchCells(int32_t startCell, int32_t goalCell) {
         std::pop_heap(openList.begin(), openList.end(), later);
         int32_t cell = openList.back().cell;
         openList.pop_back();
-        if (closed[cell] == searchStamp) continue;
-        closed[cell] = searchStamp;
+        if (visits[cell] == done) continue;
+        visits[cell] = done;
         if (cell == goalCell) break;
         int count = Directions(cell, parent[cell], dirs);
         for (int d = 0; d < count; ++d) {
             int32_t next = Jump(cell + dirs[d][0] + dirs[d][1] * width, dirs[d][0], dirs[d][1], goalCell);
-            if (next < 0 || closed[next] == searchStamp) continue;
+            if (next < 0 || visits[next] == done) continue;
             float g = gScore[cell] + distance(cell, next);
-            if (seen[next] == searchStamp && g >= gScore[next]) continue;
-            seen[next] = searchStamp;
+            if (visits[next] == open && g >= gScore[next]) continue;
+            visits[next] = open;
             gScore[next] = g;
             parent[next] = cell;
             float h = heuristic(next);
@@ -578,7 +630,7 @@ bool NavGrid::SearchCells(int32_t startCell, int32_t goalCell) {
             std::push_heap(openList.begin(), openList.end(), later);
         }
     }
-    if (closed[goalCell] != searchStamp) return false;
+    if (visits[goalCell] != done) return false;
     // Unfold the jump points into every cell of the runs between them.
     cellScratch.clear();
     for (int32_t c = goalCell; parent[c] >= 0; c = parent[c]) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -84,6 +85,10 @@ private:
     struct CellRect {
         int i0, j0, i1, j1;  // inclusive; empty when i1 < i0 or j1 < j0
     };
+    struct CellRun {
+        int32_t begin, end;  // cells [begin, end) of one row
+        int32_t label;
+    };
     struct OpenEntry {
         float f;
         float h;
@@ -101,7 +106,7 @@ private:
     void ResetGrid();
     void RasteriseFloors(const std::vector<Bounds>& floors);
     void RasteriseObstacles(const std::vector<Bounds>& statics, std::vector<uint8_t>& floorOpen) const;
-    void BuildErosionKernel();
+    void BuildErosionSpans();
     void Erode(const std::vector<uint8_t>& floorOpen);
     void CarvedCells(const Bounds& box, std::vector<int32_t>& cells) const;
     void AddBlockers(const std::vector<int32_t>& cells, int delta);
@@ -132,7 +137,7 @@ private:
     std::vector<uint8_t> baked;      // walkable after bake and erosion
     std::vector<uint16_t> blockers;  // dynamic obstacles carving the cell
     std::vector<uint8_t> walkable;   // baked and not carved
-    std::vector<std::pair<int, int>> erosionKernel;
+    std::vector<int> erosionSpans;   // per row offset of the erosion, its half-width in cells
     std::unordered_map<int, Obstacle> obstacles;
     int nextObstacleId = 0;
     uint64_t version = 0;
@@ -140,15 +145,16 @@ private:
     // Connected regions of walkable cells, rebuilt lazily after changes.
     std::vector<int32_t> region;
     uint64_t regionVersion = UINT64_MAX;
+    std::vector<CellRun> regionRuns;
 
     // Search scratch, reused between queries.
-    std::vector<float> gScore;
-    std::vector<int32_t> parent;
-    std::vector<uint32_t> seen;
-    std::vector<uint32_t> closed;
+    std::unique_ptr<float[]> gScore;
+    std::unique_ptr<int32_t[]> parent;
+    size_t scratchCells = 0;
+    std::vector<uint32_t> visits;  // the search stamp of each cell: reached, or expanded
     uint32_t searchStamp = 0;
     std::vector<OpenEntry> openList;
-    std::vector<int32_t> cellScratch;  // flood-fill stack, then the cells of the last path
+    std::vector<int32_t> cellScratch;  // the bake's row runs, region labels, the cells of the last path
     std::vector<int32_t> carveScratch;
 };
 

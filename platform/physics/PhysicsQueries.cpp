@@ -86,24 +86,57 @@ public:
     btVector3 normal{0, 0, 0};
 };
 
-// Walks the broadphase along a ray. Boxes, spheres and capsules, most of a house, are met in
-// closed form; other shapes go through Bullet's ray test.
-class RayWalker : public btBroadphaseRayCallback {
+// Walks the broadphase trees along a ray, nearer boxes first, and enters no box that starts
+// beyond the closest hit so far: the walk stops at the first hit along the ray, whatever lies
+// behind it. Boxes, spheres and capsules, most of a house, are met in closed form; other shapes go
+// through Bullet's ray test.
+class RayWalker {
 public:
     explicit RayWalker(RayCallback& result) : result(result) {
-        btVector3 dir = (result.to - result.from).normalized();
-        for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
-            m_signs[i] = m_rayDirectionInverse[i] < 0;
-        }
-        m_lambda_max = dir.dot(result.to - result.from);
+        btVector3 d = result.to - result.from;
+        for (int i = 0; i < 3; ++i) inverse[i] = d[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / d[i];
     }
 
-    bool process(const btBroadphaseProxy* proxy) override {
-        if (result.m_closestHitFraction == 0) return false;
+    void Walk(const btDbvtBroadphase& broadphase) {
+        const btDbvtNode* roots[2] = {broadphase.m_sets[0].m_root, broadphase.m_sets[1].m_root};
+        float enter[2] = {Enter(roots[0]), Enter(roots[1])};
+        int first = enter[1] < enter[0];
+        Visit(roots[first], enter[first]);
+        Visit(roots[1 - first], enter[1 - first]);
+    }
+
+private:
+    // Where along the ray (as a fraction) it enters the node's box; above 1 when it misses.
+    float Enter(const btDbvtNode* node) const {
+        if (!node) return kMiss;
+        float near = 0, far = 1;
+        for (int i = 0; i < 3; ++i) {
+            float t1 = (node->volume.Mins()[i] - result.from[i]) * inverse[i];
+            float t2 = (node->volume.Maxs()[i] - result.from[i]) * inverse[i];
+            if (t1 > t2) std::swap(t1, t2);
+            near = std::max(near, t1);
+            far = std::min(far, t2);
+            if (near > far) return kMiss;
+        }
+        return near;
+    }
+
+    void Visit(const btDbvtNode* node, float enter) {
+        if (enter > result.m_closestHitFraction || result.m_closestHitFraction == 0) return;
+        if (node->isleaf()) {
+            Process(static_cast<const btBroadphaseProxy*>(node->data));
+            return;
+        }
+        float t[2] = {Enter(node->childs[0]), Enter(node->childs[1])};
+        int first = t[1] < t[0];
+        Visit(node->childs[first], t[first]);
+        Visit(node->childs[1 - first], t[1 - first]);
+    }
+
+    void Process(const btBroadphaseProxy* proxy) {
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
         Body* body = BodyOf(object);
-        if (!result.filter.Passes(body)) return true;
+        if (!result.filter.Passes(body)) return;
         const btCollisionShape* shape = object->getCollisionShape();
         switch (shape->getShapeType()) {
             case BOX_SHAPE_PROXYTYPE:
@@ -120,10 +153,8 @@ public:
                                                 btTransform(btQuaternion::getIdentity(), result.to), object,
                                                 shape, object->getWorldTransform(), result);
         }
-        return true;
     }
 
-private:
     void Offer(Body& body, float fraction, const btVector3& normal) {
         ColliderSlot* slot = body.SlotAt(0);
         if (fraction < result.m_closestHitFraction && result.filter.Passes(slot))
@@ -222,7 +253,10 @@ private:
         Offer(body, t / length, basis * (at - closest(at)).normalized());
     }
 
+    static constexpr float kMiss = 2;
+
     RayCallback& result;
+    btVector3 inverse;
 };
 
 class SweepCallback : public btCollisionWorld::ConvexResultCallback {
@@ -295,7 +329,8 @@ bool PhysicsSystem::Raycast(const Vector3& origin, const Vector3& direction, Ray
     btVector3 to = ToBullet(origin + dir * length);
     RayCallback callback(from, to, {mask, hitTriggers});
     RayWalker walker(callback);
-    broadphase->rayTest(from, to, walker);
+    // The world's broadphase is the tree one (see the constructor).
+    walker.Walk(static_cast<const btDbvtBroadphase&>(*broadphase));
     if (!callback.slot) return false;
     if (hit) {
         float fraction = callback.m_closestHitFraction;

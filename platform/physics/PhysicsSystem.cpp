@@ -1,5 +1,7 @@
 #include "platform/physics/PhysicsSystem.h"
 
+#include <chrono>
+
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
@@ -404,10 +406,30 @@ void PhysicsSystem::FixedStep() {
         entry->preStepVelocity = entry->body->getLinearVelocity();
         entry->previous = entry->body->getWorldTransform();
     }
+    auto begin = std::chrono::steady_clock::now();
     world->stepSimulation(Time::fixedDeltaTime, 0);
+    bulletStepSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    BalanceBroadphase();
     WriteBack();
     CollectPairs();
     DispatchPairs();
+}
+
+void PhysicsSystem::BalanceBroadphase() {
+    // Bullet adds proxies to its two trees (moving and still ones) one at a time, and a level's
+    // colliders arriving in a row make a deep, list-like tree that every ray walks down. A tree
+    // that has grown by a quarter since it was last rebuilt is rebuilt top-down.
+    auto& trees = static_cast<btDbvtBroadphase&>(*broadphase).m_sets;
+    for (int k = 0; k < 2; ++k) {
+        btDbvt& tree = trees[k];
+        int& balanced = balancedLeaves[k];
+        if (tree.m_leaves <= balanced + balanced / 4 + 8) {
+            balanced = std::min(balanced, tree.m_leaves);
+            continue;
+        }
+        tree.optimizeTopDown();
+        balanced = tree.m_leaves;
+    }
 }
 
 void PhysicsSystem::WriteBack() {

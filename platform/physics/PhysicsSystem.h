@@ -89,6 +89,9 @@ public:
     // Grows whenever a static solid collider comes, goes, moves, changes shape or layer.
     uint64_t StaticVersion() const { return staticVersion; }
 
+    // Wall time spent in Bullet's own step since the system began, beside what the engine adds.
+    double BulletStepSeconds() const { return bulletStepSeconds; }
+
     // The Bullet world, for engine code that adds bodies of its own.
     btDiscreteDynamicsWorld& World() { return *world; }
     // The Bullet object holding `collider` (its rigid body's, or its own), the world brought up to
@@ -120,6 +123,8 @@ private:
     void WakeAround(const Body& body);
     void RefreshFilters();
     void StaticsChanged() { ++staticVersion; }
+    // Rebuilds a broadphase tree that has grown much since it was last built.
+    void BalanceBroadphase();
     void WriteBack();
     void CollectPairs();
     void DispatchPairs();
@@ -144,6 +149,8 @@ private:
     bool unloading = false;
     uint64_t staticVersion = 0;
     uint64_t matrixVersion = 0;
+    double bulletStepSeconds = 0;
+    int balancedLeaves[2] = {0, 0};  // leaves of each broadphase tree when last rebuilt
 
     std::unordered_set<PairKey, PairHash> ignored;
     std::unordered_map<PairKey, std::unique_ptr<PairRecord>, PairHash> pairs;

@@ -271,6 +271,74 @@ TEST(NavGrid, NoCornerCuttingBetweenDiagonalBlockedCells) {
     EXPECT_GT(path.Length(), 2.0f);
 }
 
+// The erosion by its definition: an open cell stays when no closed cell (or cell off the floor)
+// has its square closer than the radius to the cell's centre, every such cell tried in turn.
+std::vector<uint8_t> BruteForceErosion(const std::vector<uint8_t>& open, int w, int d, float reach) {
+    int r = static_cast<int>(std::ceil(reach));
+    std::vector<uint8_t> kept(open.size(), 0);
+    for (int j = 0; j < d; ++j) {
+        for (int i = 0; i < w; ++i) {
+            bool clear = open[j * w + i];
+            for (int dj = -r; dj <= r && clear; ++dj) {
+                for (int di = -r; di <= r && clear; ++di) {
+                    float dx = std::max(0.0f, static_cast<float>(std::abs(di)) - 0.5f);
+                    float dz = std::max(0.0f, static_cast<float>(std::abs(dj)) - 0.5f);
+                    if (!(dx * dx + dz * dz < reach * reach)) continue;
+                    int ni = i + di, nj = j + dj;
+                    clear = ni >= 0 && nj >= 0 && ni < w && nj < d && open[nj * w + ni];
+                }
+            }
+            kept[j * w + i] = clear;
+        }
+    }
+    return kept;
+}
+
+// The row-then-column erosion keeps exactly the cells the definition keeps: L-shaped floors (an
+// inner corner and floor edges) with random closed cells, over radii that fall on, between and
+// across cell edges, and one wider than the grid.
+TEST(NavGrid, ErosionKeepsTheCellsOfTheBruteForceErosion) {
+    constexpr float cs = 0.2f;
+    constexpr int w = 23, d = 17;
+    // The floor: a full strip along x and a narrower arm up z.
+    auto onFloor = [](int i, int j) { return j < 7 || i < 9; };
+    for (float radius : {0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.7f, 1.0f, 6.0f}) {
+        for (unsigned seed = 1; seed <= 3; ++seed) {
+            SCOPED_TRACE(::testing::Message() << "radius " << radius << ", seed " << seed);
+            std::mt19937 rng(seed);
+            std::bernoulli_distribution closed(0.04);
+            std::vector<uint8_t> open(static_cast<size_t>(w) * d);
+            std::vector<Bounds> walls;
+            for (int j = 0; j < d; ++j) {
+                for (int i = 0; i < w; ++i) {
+                    bool wall = closed(rng);
+                    open[j * w + i] = onFloor(i, j) && !wall;
+                    float x = static_cast<float>(i) * cs, z = static_cast<float>(j) * cs;
+                    if (wall) walls.push_back(Wall(x, z, x + cs, z + cs));
+                }
+            }
+            NavGridSettings settings;
+            settings.cellSize = cs;
+            settings.agentRadius = radius;
+            NavGrid grid;
+            grid.Bake({Floor(0, 0, w * cs, 7 * cs), Floor(0, 0, 9 * cs, d * cs)}, walls, settings);
+            std::vector<uint8_t> expected = BruteForceErosion(open, w, d, radius / cs);
+            int kept = 0;
+            for (int j = 0; j < d; ++j) {
+                for (int i = 0; i < w; ++i) {
+                    Vector3 centre{(static_cast<float>(i) + 0.5f) * cs, 0,
+                                   (static_cast<float>(j) + 0.5f) * cs};
+                    EXPECT_EQ(grid.IsWalkable(centre), expected[j * w + i] != 0) << "cell " << i << ", " << j;
+                    kept += expected[j * w + i];
+                }
+            }
+            if (radius <= 0.5f) {
+                EXPECT_GT(kept, 0);
+            }
+        }
+    }
+}
+
 // Centre of cell c of an n x n grid of cs-sized cells whose corner is the origin.
 Vector3 GridCentre(int c, int n, float cs) {
     int column = c % n, row = c / n;

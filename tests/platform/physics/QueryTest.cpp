@@ -1,8 +1,16 @@
+#include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "tests/support/AllocationCount.h"
 #include "tests/support/PhysicsFixture.h"
 
@@ -50,6 +58,84 @@ TEST_F(QueryTest, RaycastStopsAtTheFirstColliderOfTheMask) {
         EXPECT_NEAR(hit.point.x, c.distance, 1e-3f);
         EXPECT_NEAR(hit.normal.x, -1, 1e-4f);
     }
+}
+
+// Where a ray first enters an axis-aligned box, worked out on its own; infinity when it misses.
+float SlabDistance(const Vector3& origin, const Vector3& direction, const Bounds& box) {
+    float enter = 0, leave = INFINITY;
+    for (int i = 0; i < 3; ++i) {
+        if (direction[i] == 0) {
+            if (origin[i] < box.Min()[i] || origin[i] > box.Max()[i]) return INFINITY;
+            continue;
+        }
+        float t1 = (box.Min()[i] - origin[i]) / direction[i], t2 = (box.Max()[i] - origin[i]) / direction[i];
+        enter = std::max(enter, std::min(t1, t2));
+        leave = std::min(leave, std::max(t1, t2));
+    }
+    return enter <= leave ? enter : INFINITY;
+}
+
+// Among boxes scattered through both broadphase trees (static ones and kinematic bodies), every
+// ray reports the box it meets first, whatever lies behind it, and misses when nothing is within
+// its length.
+TEST_F(QueryTest, RaycastReportsTheNearestOfManyScatteredBoxes) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> coord(-12, 12), size(0.2f, 2.5f), unit(-1, 1);
+    std::vector<std::pair<Collider*, Bounds>> boxes;
+    for (int k = 0; k < 160; ++k) {
+        Vector3 centre{coord(rng), coord(rng) * 0.25f, coord(rng)}, extent{size(rng), size(rng), size(rng)};
+        BoxCollider& box = Box("Box " + std::to_string(k), centre, extent);
+        if (k % 3 == 0) box.gameObject().AddComponent<Rigidbody>()->isKinematic = true;
+        boxes.emplace_back(&box, Bounds{centre, extent * 0.5f});
+    }
+    // Boxes that keep still move from Bullet's tree of moving proxies into its tree of still ones.
+    Steps(3);
+    int hits = 0;
+    for (int ray = 0; ray < 300; ++ray) {
+        Vector3 origin{coord(rng), coord(rng) * 0.25f, coord(rng)};
+        Vector3 direction = math::Normalized(Vector3{unit(rng), unit(rng) * 0.3f, unit(rng)});
+        bool inside =
+            std::any_of(boxes.begin(), boxes.end(), [&](const auto& b) { return b.second.Contains(origin); });
+        if (inside || glm::length(direction) == 0) continue;
+        const std::pair<Collider*, Bounds>* nearest = nullptr;
+        float best = INFINITY;
+        for (const auto& b : boxes) {
+            float d = SlabDistance(origin, direction, b.second);
+            if (d < best) best = d, nearest = &b;
+        }
+        const float length = 15;
+        RaycastHit hit;
+        bool found = Physics::Raycast(origin, direction, hit, length);
+        SCOPED_TRACE(::testing::Message() << "ray " << ray);
+        ASSERT_EQ(found, best <= length);
+        if (!found) continue;
+        ++hits;
+        EXPECT_NEAR(hit.distance, best, 1e-3f);
+        // Boxes touching where the ray enters may both be right; the distance says which is met.
+        auto met = std::find_if(boxes.begin(), boxes.end(),
+                                [&](const auto& b) { return b.first == hit.collider.Get(); });
+        ASSERT_NE(met, boxes.end());
+        if (met->first != nearest->first) {
+            EXPECT_NEAR(SlabDistance(origin, direction, met->second), best, 1e-3f);
+        }
+    }
+    EXPECT_GT(hits, 100);
+}
+
+// Colliders added in a row, as a level's are, leave Bullet's broadphase trees shallow after a few
+// steps, so a ray walks a few levels down to its first hit rather than along a list.
+TEST_F(QueryTest, CollidersAddedInARowLeaveTheBroadphaseTreesShallow) {
+    constexpr int count = 600;
+    for (int k = 0; k < count; ++k) Box("Box", {1.5f * static_cast<float>(k), 0.5f, 0}, Vector3(1));
+    Steps(3);
+    auto& trees = static_cast<btDbvtBroadphase*>(PhysicsSystem::Current()->World().getBroadphase())->m_sets;
+    for (const btDbvt& tree : trees) {
+        const int depth = tree.m_root ? btDbvt::maxdepth(tree.m_root) : 0;
+        EXPECT_LE(depth, 2 * 10 + 4) << tree.m_leaves << " leaves";
+    }
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({-2, 0.5f, 0}, {1, 0, 0}, hit));
+    EXPECT_NEAR(hit.distance, 1.5f, 1e-4f);
 }
 
 TEST_F(QueryTest, TriggersAreHitUnlessSwitchedOffAndStartingInsideIsNoHit) {
