@@ -46,6 +46,8 @@ namespace {
 constexpr float cornerReach = 0.35f;
 // The second approach to an item aims this close.
 constexpr float closestReach = 0.3f;
+// A new approach to an item starts after walking this long toward its target.
+constexpr float backOffTime = 1.5f;
 // The cones the plan keeps clear of, as cells of this side, this tall from the feet.
 constexpr float coneCell = 0.5f;
 constexpr float coneHeight = 1.5f;
@@ -389,12 +391,12 @@ void AutoplayBot::FillRing() {
         stuckTimer = 0;
         path.clear();
     } else if (timer <= 0) {
-        // Still none as close as it gets (standing inside a put-back item, say): a new approach.
-        Vector2 away = Flat(player->Position()) - Flat(item->model->Position());
-        away = glm::length(away) > 1e-3f ? glm::normalize(away) : Vector2(1, 0);
-        backOffTo = Flat(item->model->Position()) + away * 3.0f;
+        // Still none as close as it gets (standing inside a put-back item, say): a new approach,
+        // from a while along the way to the target, since a point straight away from the item
+        // may lie in a wall of its corner and leave the player still touching it.
+        backOffTo = target ? Flat(target->position) : Flat(player->Position());
         current = Phase::BackingOff;
-        timer = 3;
+        timer = backOffTime;
         path.clear();
     }
 }
