@@ -115,9 +115,9 @@ TEST_F(SteadyFrameTest, FramesOfABotRoundAllocateNoMoreThanTheirBound) {
     StepFrames(60 * 5);
     auto* bot = FindObjectOfType<AutoplayBot>();
     ASSERT_NE(bot, nullptr);
-    ASSERT_NE(bot->phase(), AutoplayBot::Phase::WaitStart) << "the round has not started";
+    ASSERT_NE(bot->CurrentPhase(), AutoplayBot::Phase::WaitStart) << "the round has not started";
     const std::vector<int64_t> counts = CountFrames(60 * 3);
-    EXPECT_NE(bot->phase(), AutoplayBot::Phase::Finished) << "the round ended while measured";
+    EXPECT_NE(bot->CurrentPhase(), AutoplayBot::Phase::Finished) << "the round ended while measured";
     int64_t total = 0;
     for (int64_t count : counts) total += count;
     EXPECT_LE(total, 600) << "allocations per frame: " << Listed(counts);
