@@ -80,8 +80,10 @@ TEST_F(BotWithHomeownerTest, WaitsHoldingTheItemWhileTheConeCoversTheWayAhead) {
 TEST_F(BotWithHomeownerTest, CarriesRoundAConeThatCoversTheWayWhenAWayRoundExists) {
     const Vector3 guard{3, 0, -8};
     homeowner->fovAngle = 20;
-    // Only the bed to fetch.
-    for (const char* other : {"Sofa", "Oven"}) Named(other)->isEnable = false;
+    // Only the bed to fetch, and nothing else in its way: the sofa stands in the west room's way
+    // out, which the bot clears first in a real round.
+    for (const char* other : {"Sofa", "Oven"})
+        Named(other)->transform().Parent()->gameObject().SetActive(false);
     ItemData* bed = Named("Bed");
     ASSERT_NE(bed, nullptr);
     ItemTarget& target = *bed->targets.front();
