@@ -107,7 +107,8 @@ void NavGrid::Bake(const std::vector<Bounds>& floors, const std::vector<Bounds>&
     originZ = area->Min().z - cs;
 
     RasteriseFloors(floors);
-    std::vector<uint8_t> floorOpen(floorHeight.size());
+    std::vector<uint8_t>& floorOpen = openScratch;
+    floorOpen.resize(floorHeight.size());
     for (size_t c = 0; c < floorHeight.size(); ++c) floorOpen[c] = !std::isnan(floorHeight[c]);
     RasteriseObstacles(statics, floorOpen);
     BuildErosionSpans();

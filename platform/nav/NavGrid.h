@@ -156,6 +156,7 @@ private:
     std::vector<OpenEntry> openList;
     std::vector<int32_t> cellScratch;  // the bake's row runs, region labels, the cells of the last path
     std::vector<int32_t> carveScratch;
+    std::vector<uint8_t> openScratch;  // the bake's floor cells not closed by a static obstacle
 };
 
 }  // namespace hh

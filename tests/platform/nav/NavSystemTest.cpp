@@ -11,6 +11,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/nav/NavMeshBounds.h"
 #include "platform/nav/Navigation.h"
 #include "tests/platform/nav/NavWorld.h"
 
@@ -137,6 +138,43 @@ TEST_F(NavSystemTest, PathsForAnotherRadiusKeepThatClearanceAndFollowTheSources)
     ASSERT_TRUE(Navigation::CalculatePath(from, to, 0.8f, wide));
     EXPECT_EQ(wide.status, NavPathStatus::Partial);
     EXPECT_LT(wide.corners.back().z, 0);
+}
+
+// A level's ground reaching far past its play area: the bounds volume alone sets the grid's extent.
+TEST_F(NavSystemTest, ABoundsVolumeLimitsTheGridToItsBoxWhileItIsLive) {
+    SpawnSource(test::FloorBox(-60, -60, 60, 60));
+    SpawnSource(test::WallBox(-0.15f, -6, 0.15f, 2), false);
+    GameObject* holder = GameObject::Create("bounds");
+    holder->transform().SetPosition({10, 0, 0});
+    auto* volume = holder->AddComponent<NavMeshBounds>();
+    volume->size = {10, 4, 10};
+    EXPECT_EQ(Grid().Width(), 52) << "5 m either side at 0.2 m a cell, plus the padding ring";
+    EXPECT_EQ(Grid().Depth(), 52);
+    EXPECT_TRUE(Grid().IsWalkable({10, 0, 0}));
+    EXPECT_FALSE(Grid().IsWalkable({10, 0, 4.8f})) << "the box's edge is the floor's edge";
+    EXPECT_FALSE(Grid().IsWalkable({-10, 0, 0}));
+    NavPath path;
+    ASSERT_TRUE(Navigation::CalculatePath({8, 0, 0}, {12, 0, 0}, 0.8f, path));
+    EXPECT_EQ(path.status, NavPathStatus::Complete) << "grids for other radii keep to the box too";
+    ASSERT_TRUE(Navigation::CalculatePath({8, 0, 0}, {20, 0, 0}, 0.8f, path));
+    EXPECT_EQ(path.status, NavPathStatus::Partial);
+
+    // Moved onto the wall, it bakes the wall in; a second volume grows the grid to hold both.
+    holder->transform().SetPosition({0, 0, 0});
+    StepFrames(1);
+    EXPECT_FALSE(Grid().IsWalkable({0, 0, 0}));
+    EXPECT_TRUE(Grid().IsWalkable({-3, 0, 0}));
+    GameObject* other = GameObject::Create("more bounds");
+    other->AddComponent<NavMeshBounds>()->center = {0, 0, 20};
+    EXPECT_EQ(Grid().Depth(), 130) << "from z = -5 to 20.5";
+    EXPECT_TRUE(Grid().IsWalkable({-3, 0, 10}));
+
+    // Without a live volume the floors' footprint is the grid again.
+    volume->SetEnabled(false);
+    other->SetActive(false);
+    EXPECT_EQ(Grid().Width(), 602);
+    ASSERT_TRUE(Navigation::CalculatePath({8, 0, 0}, {20, 0, 0}, 0.8f, path));
+    EXPECT_EQ(path.status, NavPathStatus::Complete);
 }
 
 // Boxes given with one query keep that path clear of them and leave the next query's grid as baked.
