@@ -14,6 +14,7 @@
 #include "platform/nav/NavMeshBounds.h"
 #include "platform/nav/Navigation.h"
 #include "tests/platform/nav/NavWorld.h"
+#include "tests/support/AllocationCount.h"
 
 namespace hh {
 namespace {
@@ -190,6 +191,12 @@ TEST_F(NavSystemTest, ObstaclesGivenWithAQueryCarveForThatQueryAlone) {
     ASSERT_TRUE(Navigation::CalculatePath(from, to, 0.5f, straight));
     EXPECT_EQ(straight.corners.size(), 2u) << "the gap is open again for the next query";
     EXPECT_EQ(nav->BakeCount(), 1);
+
+    // A bot plans this way twice a second: once warm, carving, searching and freeing allocate nothing.
+    test::AllocationCount count;
+    for (int k = 0; k < 3; ++k) Navigation::CalculatePath(from, to, 0.5f, round, std::span(&plug, 1));
+    EXPECT_EQ(count.Count(), 0);
+    EXPECT_GT(round.corners.size(), 2u);
 }
 
 TEST_F(NavSystemTest, ObstaclesCarveOnEnableFreeOnDisableAndFollowMovesWithoutABake) {
