@@ -117,6 +117,11 @@ bool FarFromItems(const Vector2& at, const ItemBase* except) {
 
 const Vector2 axes[] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
 
+// The pixel at fractions `x` and `y` of the screen's width and height.
+Vector2 OnScreen(float x, float y) {
+    return {static_cast<float>(Screen::width) * x, static_cast<float>(Screen::height) * y};
+}
+
 }  // namespace
 
 void GridBot::AttachOnLoad(Engine& engine) {
@@ -269,8 +274,8 @@ bool GridBot::PlanPlacement(const GridPoint& point, bool centre) {
     return true;
 }
 
-// A side point near the character, away from every other item and from the opening, so the
-// parked piece is in nobody's way.
+// A side point near the character, away from every other item, from the rings still to fill and
+// from the opening, so the parked piece is in nobody's way, now or once the furniture is in.
 bool GridBot::PlanParking(const GridPoint* home) {
     Vector2 at = Flat(brain->transform().Position());
     ItemBase* held = HeldItem();
@@ -281,7 +286,7 @@ bool GridBot::PlanParking(const GridPoint* home) {
         for (const Vector2& a : axes) {
             Vector2 side = centre + a * 0.95f;
             if (home && glm::distance(side, Flat(home->transform().Position())) < 0.5f) continue;
-            if (!FarFromItems(side, held)) continue;
+            if (!FarFromItems(side, held) || NearFreeMark(side)) continue;
             options.push_back({centre - a * 0.3f, a});
         }
     }
@@ -409,19 +414,19 @@ bool GridBot::Walk() {
 
 // The joystick floats: a finger lands on the lower half of the screen and leans the way to go.
 void GridBot::Push(const Vector2& worldDirection, float lean) {
-    Vector2 centre{Screen::width * 0.6f, Screen::height * 0.25f};
+    Vector2 centre = OnScreen(0.6f, 0.25f);
     if (!pressed) {
         Script().FingerDown(0, centre);
         pressed = true;
         return;
     }
     // The grid camera looks along +Z without turning: world X and Z are the screen's X and Y.
-    Script().FingerMove(0, centre + worldDirection * (lean * Screen::height * 0.08f));
+    Script().FingerMove(0, centre + worldDirection * (lean * static_cast<float>(Screen::height) * 0.08f));
 }
 
 void GridBot::Lift() {
     if (!pressed) return;
-    Script().FingerUp(0, {Screen::width * 0.6f, Screen::height * 0.25f});
+    Script().FingerUp(0, OnScreen(0.6f, 0.25f));
     pressed = false;
 }
 
@@ -429,7 +434,7 @@ void GridBot::Throw(bool byButton) {
     ++throws;
     GameObject* button = byButton ? GameObject::Find("ThrowButton") : nullptr;
     if (!button) {
-        Script().Tap({Screen::width * 0.5f, Screen::height * 0.45f}, 0, 0.05f);
+        Script().Tap(OnScreen(0.5f, 0.45f), 0, 0.05f);
         return;
     }
     auto corners = RectTransform::Of(*button).GetWorldCorners();
@@ -473,6 +478,13 @@ bool GridBot::OnMark(const ItemBase& item) const {
     Vector2 at = Flat(item.lastGridPoint->transform().Position());
     return std::any_of(goal->marks.begin(), goal->marks.end(), [&](const Ref<DiscShape>& mark) {
         return mark && glm::distance(Flat(mark->transform().Position()), at) < 0.1f;
+    });
+}
+
+bool GridBot::NearFreeMark(const Vector2& at) const {
+    return std::any_of(goal->marks.begin(), goal->marks.end(), [&](const Ref<DiscShape>& mark) {
+        return mark && !goal->IsFilled(*mark) &&
+               glm::distance(Flat(mark->transform().Position()), at) < parkingClearance;
     });
 }
 

@@ -69,6 +69,8 @@ private:
     bool PlanNearestFetch();
     bool OnMark(const ItemBase& item) const;
     GridPoint* FreeMark() const;
+    // Whether a ring still to fill lies within the parking clearance of `at`.
+    bool NearFreeMark(const hh::Vector2& at) const;
     Home* OpenHome();
     ItemBase* HeldItem() const;
     hh::ScriptedInput& Script() const;

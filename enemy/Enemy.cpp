@@ -31,13 +31,15 @@ void Enemy::FixedUpdate() {
     if (data->animator) data->animator->Walk(data->agentSpeed / 3);
     EnemyTaker& taker = *data->taker;
     if (!taker.pickedUp || !taker.GetItem()) return;
-    if (glm::distance(transform().Position(), taker.GetItem()->data->releasePosition) < releaseDistance)
-        taker.Release();
+    if (AtReleasePoint(taker.GetItem()->data->releasePosition)) taker.Release();
 }
 
 hh::Routine Enemy::WalkTo(hh::Vector3 pos, float delay) {
     if (!data->moveEnemy) co_return;
     co_await hh::WaitForSeconds(delay);
+    // A walk that comes due while he chases an item, or carries one back, would lead him off his
+    // way with it: the chase and the carry set their own destinations.
+    if (data->attackingToItem || (data->taker->pickedUp && !data->taker->puttingBack)) co_return;
     data->speed = hh::Random::Range(3.0f, 4.0f);
     data->agent->speed = data->speed;
     SetDestination(pos);
@@ -103,6 +105,17 @@ hh::Routine Enemy::GiveUp() {
     co_await hh::WaitForSeconds(giveUpPause);
     data->agent->speed = giveUpSpeed;
     WalkToRandomPoint();
+}
+
+bool Enemy::AtReleasePoint(const hh::Vector3& releasePosition) const {
+    hh::Vector3 at = transform().Position();
+    if (glm::distance(at, releasePosition) < releaseDistance) return true;
+    // Something lying on the point, or a wall's reach, can keep him from it: the nearest point he
+    // can reach on his way there does, or he would carry the item about for ever.
+    const hh::NavMeshAgent& agent = *data->agent;
+    hh::Vector2 aimedAt(data->destination.x - releasePosition.x, data->destination.z - releasePosition.z);
+    return glm::length(aimedAt) < releaseDistance && agent.HasPath() &&
+           agent.RemainingDistance() < releaseDistance;
 }
 
 void Enemy::WalkToRandomPoint() {

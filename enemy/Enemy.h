@@ -30,7 +30,8 @@ public:
     // on arrival at its release position.
     void FixedUpdate() override;
 
-    // Walks to `pos` after `delay` seconds at a random patrol speed.
+    // Walks to `pos` after `delay` seconds at a random patrol speed, unless by then he chases or
+    // carries an item back.
     hh::Routine WalkTo(hh::Vector3 pos, float delay);
     // Every 5 seconds sends an enemy who stands at his destination to a new home point.
     hh::Routine PositionCheck();
@@ -41,6 +42,8 @@ public:
     hh::Routine AttackToItem(hh::Ref<Item> item, float speed);
 
 private:
+    // Within 0.25 of `releasePosition`, or at the end of his way toward it when it cannot be reached.
+    bool AtReleasePoint(const hh::Vector3& releasePosition) const;
     void WalkToRandomPoint();
     hh::Routine GiveUp();
 };

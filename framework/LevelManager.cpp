@@ -13,8 +13,7 @@ void LevelManager::Awake() {
     Singleton::Awake();
     CheckLevelsCount();
     for (const auto& entry : levels) entry->gameObject().SetActive(false);
-    level = SaveData::Instance().GetLevel() + 1;
-    if (level > static_cast<int>(levels.size())) level = 1;
+    level = LevelAfter(SaveData::Instance().GetLevel(), static_cast<int>(levels.size()));
     ActiveLevel(level);
     try {
         StageTracker::Instance->TrackStartStage(level);
@@ -41,6 +40,11 @@ void LevelManager::ActiveLevel(int number) {
 void LevelManager::LoadLevel(int number) {
     SaveData::Instance().SetLevel(number);
     hh::SceneManager::LoadScene(hh::SceneManager::GetActiveScene().buildIndex);
+}
+
+int LevelManager::LevelAfter(int stored, int count) {
+    int next = stored + 1;
+    return next > count ? 1 : next;
 }
 
 void LevelManager::CheckLevelsCount() const {

@@ -23,6 +23,8 @@ public:
     void ActiveLevel(int level);
     // Stores `level` as the last level won and reloads this scene, which plays the next one.
     void LoadLevel(int level);
+    // The level played once `stored` is the last level won, of `count` levels: after the last, 1.
+    static int LevelAfter(int stored, int count);
 
     static void Describe(hh::TypeBuilder<LevelManager>& type);
 

@@ -1,9 +1,13 @@
 #include "game/ContentCheck.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 
+#include "enemy/EnemyData.h"
+#include "enemy/Home.h"
+#include "enemy/HomePoint.h"
 #include "framework/LevelManager.h"
 #include "framework/PrefKeys.h"
 #include "heist/ItemData.h"
@@ -14,9 +18,12 @@
 #include "platform/content/Prefab.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/LayerMask.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/nav/NavSystem.h"
+#include "platform/nav/Navigation.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "player/Player.h"
 
@@ -26,7 +33,7 @@ namespace {
 std::string PathOf(const hh::Transform& transform) {
     std::string path = transform.gameObject().name;
     for (const hh::Transform* parent = transform.Parent(); parent; parent = parent->Parent())
-        path = parent->gameObject().name + "/" + path;
+        path.insert(0, parent->gameObject().name + "/");
     return path;
 }
 
@@ -37,21 +44,37 @@ const char* TypeName(ItemTypeEnum type) {
     return "?";
 }
 
-struct LevelContent {
-    std::vector<hh::Ref<ItemData>> items;
-    std::vector<hh::Ref<ItemTarget>> targets;
-    size_t players = 0;
-};
-
 // Gathered before the first frame: starting items leave the level's hierarchy to become roots.
-LevelContent Gather(const hh::Transform& level) {
-    LevelContent content;
+ContentCheck::LevelContent Gather(const hh::Transform& level) {
+    ContentCheck::LevelContent content;
     const hh::GameObject& object = level.gameObject();
     content.players = object.GetComponentsInChildren<Player>(true).size();
     for (ItemData* item : object.GetComponentsInChildren<ItemData>(true)) content.items.emplace_back(item);
     for (ItemTarget* target : object.GetComponentsInChildren<ItemTarget>(true))
         content.targets.emplace_back(target);
+    for (EnemyData* homeowner : object.GetComponentsInChildren<EnemyData>(true))
+        content.homeowners.emplace_back(homeowner);
+    const int block = hh::LayerMask::NameToLayer("House/Block");
+    for (hh::BoxCollider* box : object.GetComponentsInChildren<hh::BoxCollider>(true)) {
+        if (!box->isTrigger && box->gameObject().layer == block) content.walls.emplace_back(box);
+    }
     return content;
+}
+
+// The item's solid box, where it stands.
+hh::Bounds ItemBox(const ItemData& item) {
+    hh::Bounds box;
+    bool first = true;
+    for (const auto& collider : item.colliders) {
+        if (!collider || collider->isTrigger) continue;
+        if (first) {
+            box = collider->bounds();
+            first = false;
+        } else {
+            box.Encapsulate(collider->bounds());
+        }
+    }
+    return box;
 }
 
 }  // namespace
@@ -106,8 +129,15 @@ void ContentCheck::CheckLevel(int buildIndex, int level) {
     auto* manager = hh::FindObjectOfType<LevelManager>(true);
     hh::Transform* levelObject = manager ? manager->levels[level - 1].Get() : nullptr;
     if (!levelObject) return Problem(fmt::format("{}: level {} has no object", scene, level));
-    std::string where = fmt::format("{}: {}", scene, PathOf(*levelObject));
-    LevelContent content = Gather(*levelObject);
+    CheckLevelObject(*levelObject, fmt::format("{}: {}", scene, PathOf(*levelObject)));
+}
+
+void ContentCheck::CheckLevel(hh::Engine& engine, const hh::Transform& level, const std::string& where) {
+    ContentCheck(engine).CheckLevelObject(level, where);
+}
+
+void ContentCheck::CheckLevelObject(const hh::Transform& levelObject, const std::string& where) {
+    LevelContent content = Gather(levelObject);
     if (content.players != 1)
         Problem(fmt::format("{}: expected one player, found {}", where, content.players));
     if (content.items.empty()) Problem(fmt::format("{}: the level has no items", where));
@@ -127,15 +157,81 @@ void ContentCheck::CheckLevel(int buildIndex, int level) {
                                 PathOf(target->transform()), TypeName(target->type)));
     }
     Settle(10);
+    CheckOverlaps(content, where);
+    CheckWays(content, where);
+    CheckHomeowners(content, where);
+}
+
+void ContentCheck::CheckWays(const LevelContent& content, const std::string& where) {
     for (const auto& item : content.items) {
         for (const auto& target : content.targets) {
             if (!item || !target || target->type != item->type || !item->model) continue;
-            hh::NavPath path = hh::NavSystem::Current()->Grid().FindPath(item->model->Position(),
-                                                                         target->transform().Position());
-            if (path.status != hh::NavPathStatus::Complete)
+            hh::Vector3 from = item->model->Position(), to = target->transform().Position();
+            hh::NavPath path = hh::NavSystem::Current()->Grid().FindPath(from, to);
+            if (path.status != hh::NavPathStatus::Complete) {
                 Problem(
                     fmt::format("{}: item {} cannot be carried to target {}: no way on the navigation grid",
                                 where, item->model->gameObject().name, target->gameObject().name));
+                continue;
+            }
+            // Carried, the item goes across the carrier: its longer side must pass the walls (other
+            // pieces can be pushed aside).
+            hh::Vector3 size = ItemBox(*item).Size();
+            float radius =
+                std::max(hh::NavSystem::Current()->Settings().agentRadius, std::max(size.x, size.z) / 2);
+            // Rounded up to a quarter: a grid is baked per radius, and a few serve every item.
+            radius = std::ceil(radius * 4) / 4;
+            hh::NavSystem::Current()->FindPath(from, to, radius, path);
+            if (path.status != hh::NavPathStatus::Complete)
+                Problem(fmt::format(
+                    "{}: item {} cannot be carried to target {}: no way {:.2f} wide on the "
+                    "navigation grid",
+                    where, item->model->gameObject().name, target->gameObject().name, 2 * radius));
+        }
+    }
+}
+
+void ContentCheck::CheckOverlaps(const LevelContent& content, const std::string& where) {
+    // Touching is allowed: boxes are shrunk by a hair before they are compared.
+    auto shrunk = [](hh::Bounds box) {
+        box.extents = glm::max(box.extents - hh::Vector3(0.02f), hh::Vector3(0));
+        return box;
+    };
+    for (size_t i = 0; i < content.items.size(); ++i) {
+        if (!content.items[i]) continue;
+        hh::Bounds box = shrunk(ItemBox(*content.items[i]));
+        const std::string name = content.items[i]->model ? content.items[i]->model->gameObject().name : "?";
+        for (size_t j = i + 1; j < content.items.size(); ++j) {
+            if (content.items[j] && box.Intersects(shrunk(ItemBox(*content.items[j]))))
+                Problem(
+                    fmt::format("{}: item {} overlaps item {}", where, name,
+                                content.items[j]->model ? content.items[j]->model->gameObject().name : "?"));
+        }
+        for (const auto& wall : content.walls) {
+            if (wall && box.Intersects(shrunk(wall->bounds())))
+                Problem(fmt::format("{}: item {} overlaps wall {}", where, name, PathOf(wall->transform())));
+        }
+    }
+}
+
+void ContentCheck::CheckHomeowners(const LevelContent& content, const std::string& where) {
+    auto onGrid = [](const hh::Vector3& point) {
+        auto found = hh::Navigation::SamplePosition(point, 0.3f);
+        return found && glm::distance(hh::Vector2(found->x, found->z), hh::Vector2(point.x, point.z)) <= 0.3f;
+    };
+    for (const auto& homeowner : content.homeowners) {
+        if (!homeowner) continue;
+        const std::string name = PathOf(homeowner->transform());
+        if (!onGrid(homeowner->transform().Position()))
+            Problem(fmt::format("{}: homeowner {} stands off the navigation grid", where, name));
+        if (!homeowner->home) {
+            Problem(fmt::format("{}: homeowner {} has no home", where, name));
+            continue;
+        }
+        for (HomePoint* point : homeowner->home->gameObject().GetComponentsInChildren<HomePoint>(true)) {
+            if (!onGrid(point->transform().Position()))
+                Problem(fmt::format("{}: home point {} of homeowner {} is off the navigation grid", where,
+                                    PathOf(point->transform()), name));
         }
     }
 }

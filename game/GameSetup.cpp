@@ -1,11 +1,18 @@
 #include "game/GameSetup.h"
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "autoplay/AutoplayBot.h"
 #include "autoplay/AutoplayRun.h"
 #include "autoplay/GridBot.h"
 #include "framework/PrefKeys.h"
+#include "housegen/HouseGenerator.h"
+#include "housegen/HouseSlot.h"
+#include "housegen/HouseWriter.h"
+#include "housegen/ProofReferee.h"
 #include "platform/content/Content.h"
 #include "platform/content/ProjectSettings.h"
 #include "platform/core/Log.h"
@@ -33,7 +40,37 @@ std::optional<int> LevelsIn(const nlohmann::json& objects) {
     return std::nullopt;
 }
 
+// `--house FILE`: the file waits as the proven house of the level to play next.
+bool PlayHouse(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in) {
+        hh::Debug::LogError("--house {}: the file cannot be read; nothing runs", path);
+        return false;
+    }
+    return HouseSlot::Keep(HouseSlot::Next(HeistLevelCount().value_or(1)), 0, 0, text);
+}
+
 }  // namespace
+
+int GenerateHouse(const hh::HostOptions& options) {
+    const unsigned long long seed = *options.generateSeed;
+    HousePlan plan = HouseGenerator::Plan(seed, options.difficulty);
+    std::string text = HouseWriter::Write(plan);
+    if (options.outDir.empty()) {
+        std::fputs(text.c_str(), stdout);
+        return 0;
+    }
+    std::ofstream out(options.outDir, std::ios::binary | std::ios::trunc);
+    if (!(out << text).flush()) {
+        hh::Debug::LogError("--generate: {} cannot be written", options.outDir);
+        return 1;
+    }
+    hh::Debug::Log("House {} (difficulty {}): {} rooms, {} pieces, {} homeowners, written to {}", seed,
+                   options.difficulty, plan.rooms.size(), plan.items.size(), plan.homeowners.size(),
+                   options.outDir);
+    return 0;
+}
 
 std::optional<int> HeistLevelCount() {
     const auto& buildList = hh::ProjectSettings::Current().buildList;
@@ -47,6 +84,8 @@ std::optional<int> HeistLevelCount() {
 }
 
 bool ConfigureGame(hh::Engine& engine, const hh::HostOptions& options) {
+    if (!options.housePath.empty() && !PlayHouse(options.housePath)) return false;
+    if (options.proveSeconds > 0) ProofReferee::Start(engine, options.proveSeconds);
     if (options.level > 0) {
         std::optional<int> count = HeistLevelCount();
         if (count && options.level > *count) {

@@ -17,6 +17,10 @@ std::optional<int> HeistLevelCount();
 // game does not have.
 bool ConfigureGame(hh::Engine& engine, const hh::HostOptions& options);
 
+// `--generate SEED --difficulty D --out FILE`: writes the house (to standard output without a
+// file); the exit code.
+int GenerateHouse(const hh::HostOptions& options);
+
 // The stored progress a recorded run starts from, and so its replay: "Level" and "Loop".
 std::vector<std::string> ProgressKeys();
 

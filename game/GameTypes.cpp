@@ -9,6 +9,7 @@
 #include "framework/FrameworkTypes.h"
 #include "grid/GridTypes.h"
 #include "heist/HeistTypes.h"
+#include "housegen/HousegenTypes.h"
 #include "platform/app/EngineTypes.h"
 #include "platform/core/TypeRegistry.h"
 #include "player/PlayerTypes.h"
@@ -27,4 +28,5 @@ void RegisterGameTypes() {
     RegisterCameraTypes(hh::TypeRegistry::Global());
     RegisterEnemyTypes(hh::TypeRegistry::Global());
     RegisterAutoplayTypes(hh::TypeRegistry::Global());
+    RegisterHousegenTypes(hh::TypeRegistry::Global());
 }

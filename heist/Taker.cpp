@@ -13,6 +13,13 @@
 #include "platform/rig/LimbIK.h"
 #include "platform/rig/Puppet.h"
 
+namespace {
+
+// How near its hold pose a load counts as in the hands.
+constexpr float onTheWaySlack = 0.01f;
+
+}  // namespace
+
 void Taker::Describe(hh::TypeBuilder<Taker>& type) {
     type.Field("puppet", &Taker::puppet)
         .Field("itemPlaceHolder", &Taker::itemPlaceHolder)
@@ -62,6 +69,10 @@ void Taker::IgnoreItemCollision(bool ignore, Item* value) {
 
 bool Taker::LoadFits(const hh::Quaternion& turn) {
     if (!pickedUp || !item) return true;
+    // On its way into the hands the load is not yet where a turn would test it: turning then
+    // could swing it into a wall as it arrives.
+    if (glm::distance(item->data->model->LocalPosition(), item->data->localPosOnHold) > onTheWaySlack)
+        return false;
     return item->Fits(transform().Position(), turn, hh::Vector3(0), GetComponentInParent<hh::Rigidbody>());
 }
 

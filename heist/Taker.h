@@ -45,7 +45,8 @@ public:
     // Switches collisions between this carrier (its colliders and its puppet's) and the item off or on.
     void IgnoreItemCollision(bool ignore, Item* value);
     // Whether the held item, turned with this carrier by `turn` about the carrier's position, stays
-    // clear of everything it collides with; true with empty hands.
+    // clear of everything it collides with; true with empty hands, false while it is still on its
+    // way into the hands.
     bool LoadFits(const hh::Quaternion& turn);
     // Collisions with the item stay off until this carrier is 0.3 farther from it than now, the item
     // lies free and their colliders' bounds are apart; then `taker`'s puppet becomes active.

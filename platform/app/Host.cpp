@@ -73,6 +73,7 @@ void PrintScene(const Scene& scene) {
 int Host::Run(int argc, char** argv, const GameDefinition& game) {
     if (auto exitCode = options.Parse(argc, argv)) return *exitCode;
     if (options.checkContent) return CheckContent(game);
+    if (options.generateSeed) return game.generate ? game.generate(options) : 2;
     if (!options.replayPath.empty() && !LoadReplay()) return 1;
     if (!PrepareDataFolder()) return 1;
     // A recorded run needs its seed to be replayed.

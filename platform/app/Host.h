@@ -31,6 +31,8 @@ struct GameDefinition {
     std::function<void(Engine&)> finish;
     // Checks the content on an engine with no window and no sound; the exit code.
     std::function<int(Engine&)> checkContent;
+    // Writes the generated house of `--generate`; the exit code.
+    std::function<int(const HostOptions&)> generate;
 };
 
 // The program around the engine: command line, data folder, preference store, the frame loop.

@@ -40,6 +40,16 @@ std::optional<int> HostOptions::Parse(int argc, char** argv) {
                  "Also log what a player does not need, such as the scene trees on exit");
     app.add_flag("--stats", stats,
                  "Log frame statistics once a second: time per phase, draw calls, allocations");
+    unsigned long long generateValue = 0;
+    auto* generateOption = app.add_option("--generate", generateValue,
+                                          "Write the house of this seed to --out (a file) and exit");
+    app.add_option("--difficulty", difficulty, "Difficulty of the generated house, from 1")
+        ->check(CLI::Range(1, 99));
+    app.add_option("--house", housePath, "Play this level file as the next level");
+    app.add_option("--prove", proveSeconds,
+                   "Report how the first round ends on standard output and stop, after at most this many "
+                   "simulated seconds")
+        ->check(CLI::PositiveNumber);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -47,6 +57,7 @@ std::optional<int> HostOptions::Parse(int argc, char** argv) {
     }
     std::sscanf(size.c_str(), "%dx%d", &width, &height);
     if (seedOption->count() > 0) seed = seedValue;
+    if (generateOption->count() > 0) generateSeed = generateValue;
     inspector = inspectorOption->count() > 0;
     return std::nullopt;
 }

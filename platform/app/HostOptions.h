@@ -28,6 +28,10 @@ struct HostOptions {
     bool checkContent = false;  // check the content instead of playing
     bool verbose = false;       // log lines a player does not need (the scene trees on exit)
     bool stats = false;         // frame statistics once a second
+    std::optional<unsigned long long> generateSeed;  // write one generated house to `outDir` and exit
+    int difficulty = 1;
+    std::string housePath;   // a level file to play as the next level
+    float proveSeconds = 0;  // > 0: report the first round on standard output and stop, at most this long
 
     // Parses argv; on --help or an error prints and returns the exit code to use.
     std::optional<int> Parse(int argc, char** argv);

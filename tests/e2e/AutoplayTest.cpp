@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -58,6 +59,8 @@ protected:
     // Loads the game scene on level `number`, as `--level` does.
     void LoadLevel(int number) {
         PlayerPrefs::SetInt(PrefKeys::LEVEL, number - 1);
+        // The hand-made level: from the second loop on, levels are generated houses.
+        PlayerPrefs::SetInt(PrefKeys::LOOPNUM, 0);
         this->LoadScene(gameScene);
         this->StepFrames(2);
     }
@@ -156,9 +159,13 @@ TEST_F(AutoplayTest, ARunThroughEveryLevelWrapsToTheFirstInTheNextLoop) {
         expected.push_back(fmt::format("complete: Level_{} loop0", level));
     }
     EXPECT_EQ(run->LoopsDone(), 1);
-    // The bot presses Continue on the win panel: the next loop starts at level 1.
-    for (int frame = 0; frame < 60 * 10 && !log->Contains("start: Level_1 loop1"); ++frame) StepFrames(1);
+    // The bot presses Continue on the win panel: the next loop starts at level 1, a generated house
+    // that the bot proves first in a child process, in real time.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (std::chrono::steady_clock::now() < deadline && !log->Contains("start: Level_1 loop1"))
+        StepFrames(1);
     expected.push_back("start: Level_1 loop1");
+    ASSERT_EQ(FindObjectsOfType<LevelManager>().size(), 1u) << "the next loop never started";
     EXPECT_EQ(FindObjectsOfType<LevelManager>().front()->level, 1);
 
     std::vector<std::string> progression;

@@ -62,7 +62,7 @@ protected:
 TEST_F(ContentCheckTest, TheShippedContentIsSound) {
     EXPECT_EQ(Check(), 0);
     EXPECT_TRUE(log->Errors().empty()) << log->Errors().front();
-    EXPECT_TRUE(log->Contains("check-content: 4 scenes"));
+    EXPECT_TRUE(log->Contains("check-content: 5 scenes"));
 }
 
 // The place of the level's top object named `name` in its children.

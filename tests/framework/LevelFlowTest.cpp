@@ -26,6 +26,17 @@ protected:
         return active;
     }
 
+    // Places (from 1) in the game scene's level list of the active levels, whatever their names.
+    static std::vector<int> ActiveListedLevels() {
+        std::vector<int> active;
+        const auto& levels = LevelManager::Instance().levels;
+        for (size_t k = 0; k < levels.size(); ++k) {
+            if (levels[k] && levels[k]->gameObject().ActiveInHierarchy())
+                active.push_back(static_cast<int>(k) + 1);
+        }
+        return active;
+    }
+
     std::string LastEventText() {
         auto events = test::ReadEvents(dataDir);
         return events.empty() ? ""
@@ -167,7 +178,7 @@ TEST_F(LevelFlowTest, ShippedScenesGoFromBootToTheNextLevel) {
     ASSERT_GE(levels, 1);
     ASSERT_TRUE(LevelLoader::Instance);
     EXPECT_EQ(LevelLoader::Instance->levelsCount, levels) << "the selector offers another number of levels";
-    EXPECT_EQ(ActiveLevels(levels), std::vector<int>{1});
+    EXPECT_EQ(ActiveListedLevels(), std::vector<int>{1});
     auto events = test::ReadEvents(dataDir);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0]["status"], "start");
@@ -175,7 +186,7 @@ TEST_F(LevelFlowTest, ShippedScenesGoFromBootToTheNextLevel) {
     for (int won = 1; won <= levels; ++won) {
         SaveData::Instance().SetLevel(won);
         LoadScene(2);
-        EXPECT_EQ(ActiveLevels(levels), std::vector<int>{won == levels ? 1 : won + 1});
+        EXPECT_EQ(ActiveListedLevels(), std::vector<int>{won == levels ? 1 : won + 1});
     }
     EXPECT_TRUE(log->Errors().empty()) << log->Errors().front();
 }

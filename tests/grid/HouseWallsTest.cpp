@@ -34,6 +34,9 @@ protected:
     static float Alpha() {
         return GameObject::Find("Wall")->GetComponent<MeshRenderer>()->GetMaterial()->color.a;
     }
+    static ShadowCastingMode Shadows() {
+        return GameObject::Find("Wall")->GetComponent<MeshRenderer>()->shadowCastingMode;
+    }
     static void MoveTo(const char* name, float x) {
         GameObject::Find(name)->transform().SetPosition({x, 0, 0});
     }
@@ -51,13 +54,16 @@ TEST_F(HouseWallsTest, TheWallsFadeOutOnEntryAndBackOnTheFirstColliderToLeave) {
     StepSeconds(0.1f);
     EXPECT_GT(Alpha(), 0.2f) << "a linear fade over 0.25 seconds";
     EXPECT_LT(Alpha(), 0.8f);
+    EXPECT_EQ(Shadows(), ShadowCastingMode::On) << "its shadow fades with it";
     StepSeconds(0.25f);
     EXPECT_EQ(Alpha(), 0);
+    EXPECT_EQ(Shadows(), ShadowCastingMode::Off) << "a wall faded away casts no shadow";
 
     MoveTo("Character", 1.5f);  // the second collider, at x + 1, leaves
     StepSeconds(0.4f);
     EXPECT_FALSE(Trigger().triggeredBrain);
     EXPECT_EQ(Alpha(), 1) << "the first collider to leave ends the inside";
+    EXPECT_EQ(Shadows(), ShadowCastingMode::On);
 
     MoveTo("Character", 10);
     StepSeconds(0.4f);

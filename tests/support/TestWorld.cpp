@@ -3,6 +3,7 @@
 #include <cmath>
 #include <random>
 
+#include "housegen/HouseProof.h"
 #include "platform/app/EngineTypes.h"
 #include "platform/content/ProjectSettings.h"
 #include "platform/core/Application.h"
@@ -26,6 +27,8 @@ void TestWorld::SetUp() {
     PlayerPrefs::Open((dataDir / "prefs.sqlite").string());
     RegisterEngineTypes();
     ProjectSettings().Apply();
+    // Generated houses are proven by the game program itself, in a child process.
+    HouseProof::gameExecutable = HH_GAME_EXECUTABLE;
     engine = std::make_unique<Engine>();
     AddEngineSystems(*engine);
 }

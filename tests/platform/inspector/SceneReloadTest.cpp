@@ -170,10 +170,8 @@ TEST_F(ShippedSceneReloadTest, F5MovesAWallEditedInTheLevelFileAndKeepsTheLevel)
     inspector->Select(GameObject::Find("Sofa"));
 
     Edit("levels/Level_1.json", R"("name": "Wall South Middle",
-          "layer": "House/Block",
           "transform": {"position": [0.0, 0.5, 0.0])",
          R"("name": "Wall South Middle",
-          "layer": "House/Block",
           "transform": {"position": [1.5, 0.5, -2.0])");
     log->Clear();
     inspector->TakeEvent(KeyDown(SDLK_F5));

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "housegen/HouseProof.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/TypeRegistry.h"
+
+namespace hh {
+class Image;
+class Text;
+}  // namespace hh
+
+// The loading scene of generated houses: builds houses for the level to play from its seeds in
+// turn, has the bot prove them in the background (HouseProof, `parallel` at a time) while a bar
+// fills, drops a house the bot did not win, keeps the first one of the seed order it won
+// (HouseSlot) and loads the game scene. The back key returns to the first scene.
+class HouseLoading : public hh::Behaviour {
+public:
+    hh::Ref<hh::Image> bar;
+    hh::Ref<hh::Text> label;
+    std::string gameScene = "Game";
+    // Seeds tried before the player is sent back to the first scene.
+    int maxAttempts = 12;
+    int parallel = 2;
+    // A frame's rest while the proofs run.
+    int idleMilliseconds = 5;
+
+    // Simulated seconds the bot has to win a house of `items` pieces.
+    static float TimeLimit(int items);
+
+    void Start() override;
+    void Update() override;
+
+    static void Describe(hh::TypeBuilder<HouseLoading>& type);
+
+private:
+    struct Candidate {
+        unsigned long long seed = 0;
+        std::string text;
+        std::unique_ptr<HouseProof> proof;
+    };
+
+    void StartCandidate();
+    void Proven(const Candidate& candidate);
+    void Dropped(const Candidate& candidate);
+    void Leave();
+
+    int slot = 0;
+    int difficulty = 1;
+    bool random = false;
+    unsigned long long randomBase = 0;
+    int started = 0;
+    int dropped = 0;
+    std::deque<Candidate> candidates;  // in seed order
+};

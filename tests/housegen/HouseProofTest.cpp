@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "housegen/HouseGenerator.h"
+#include "housegen/HouseProof.h"
+#include "platform/core/Log.h"
+
+namespace hh::test {
+namespace {
+
+// Waits for the child's verdict, at most a minute of real time.
+HouseProof::Outcome Verdict(const HouseProof& proof) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (proof.Result() == HouseProof::Outcome::Running && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return proof.Result();
+}
+
+class HouseProofTest : public ::testing::Test {
+protected:
+    void SetUp() override { HouseProof::gameExecutable = HH_GAME_EXECUTABLE; }
+};
+
+// The game's own program plays the house headless: a house the bot wins is won, the same house
+// with too little time is lost, and a text that is no level proves nothing.
+TEST_F(HouseProofTest, TheBotsRoundInAChildOfTheGameIsTheVerdict) {
+    const std::string house = HouseGenerator::Generate(1, 1);
+    struct Case {
+        const char* what;
+        std::string text;
+        float limit;
+        HouseProof::Outcome expected;
+    };
+    const Case cases[] = {
+        {"a house the bot wins", house, 300, HouseProof::Outcome::Won},
+        {"three seconds to win it", house, 3, HouseProof::Outcome::Lost},
+        {"no level", "{\"name\": \"House\", \"children\": [", 300, HouseProof::Outcome::Lost},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HouseProof proof(c.text, c.limit, 1);
+        EXPECT_EQ(Verdict(proof), c.expected);
+        if (c.expected == HouseProof::Outcome::Won) {
+            EXPECT_GT(proof.RoundSeconds(), 10);
+            EXPECT_GT(proof.Progress(), 0);
+        }
+    }
+}
+
+TEST_F(HouseProofTest, WithoutTheGamesProgramNothingIsProvenAndOneLineSaysWhy) {
+    LogCapture log;
+    HouseProof::gameExecutable = "/nonexistent/homeheist";
+    HouseProof proof(HouseGenerator::Generate(1, 1), 300, 1);
+    EXPECT_EQ(Verdict(proof), HouseProof::Outcome::Failed);
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors().front().find("/nonexistent/homeheist"), std::string::npos) << log.Errors().front();
+}
+
+}  // namespace
+}  // namespace hh::test
