@@ -159,7 +159,9 @@ void AutoplayBot::Plan(const Vector2& from, const Vector2& goal, float radius) {
     float y = player->Position().y;
     NavPath route;
     std::vector<Bounds> furniture = Furniture(y);
-    if (!Navigation::CalculatePath({from.x, y, from.y}, {goal.x, y, goal.y}, radius, route, furniture)) {
+    // Up to a tenth: the grid kept for each radius then serves items of about the same size.
+    const float rounded = std::ceil(radius * 10 - 1e-3f) / 10;
+    if (!Navigation::CalculatePath({from.x, y, from.y}, {goal.x, y, goal.y}, rounded, route, furniture)) {
         // Off the grid (pressed against a wall): straight at the goal until a plan works again.
         path = {from, goal};
         return;

@@ -189,7 +189,8 @@ void Simulated() {
             "{:.2f}, "
             "\"load_frame_us\": {:.0f}, \"first_frames_max_us\": {:.0f}, \"activation_us\": {:.0f}, "
             "\"load_navigation_us\": {:.0f}, "
-            "\"grid_cells\": {}, \"phases_us\": {{\"update\": {:.1f}, \"input\": {:.1f}, \"physics\": {:.1f}, "
+            "\"grid_cells\": {}, \"phases_us\": {{\"update\": {:.1f}, \"input\": {:.1f}, \"physics\": "
+            "{:.1f}, "
             "\"animation\": {:.1f}, \"navigation\": {:.1f}, \"ui\": {:.1f}, \"render\": {:.1f}}}}}\n",
             number, frames.size(), sum / n, Median(frames), Max(frames), bulletMicros / n,
             bulletMicros > 0 ? sum / bulletMicros : 0, static_cast<double>(allocations) / n, loadFrame,

@@ -1,7 +1,6 @@
 #include "platform/nav/NavSystem.h"
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 
 #include "platform/core/FrameProfile.h"
@@ -111,12 +110,10 @@ void NavSystem::FindPath(const Vector3& start, const Vector3& goal, float agentR
 
 NavGrid& NavSystem::GridForRadius(float agentRadius) {
     Grid();
-    // Radii a little apart share one grid: each agent keeps at least its own clearance.
-    const float step = bakeSettings.cellSize * 0.5f;
-    const float radius = std::ceil(agentRadius / step - 1e-3f) * step;
     auto found = std::find_if(radiusGrids.begin(), radiusGrids.end(),
-                              [radius](const RadiusGrid& entry) { return entry.radius == radius; });
-    if (found == radiusGrids.end()) found = radiusGrids.insert(radiusGrids.end(), {radius, -1, NavGrid()});
+                              [agentRadius](const RadiusGrid& entry) { return entry.radius == agentRadius; });
+    if (found == radiusGrids.end())
+        found = radiusGrids.insert(radiusGrids.end(), {agentRadius, -1, NavGrid()});
     if (found->bake == bakeCount) return found->grid;
     found->bake = bakeCount;
     if (floors.empty()) {
@@ -124,7 +121,7 @@ NavGrid& NavSystem::GridForRadius(float agentRadius) {
         return found->grid;
     }
     NavGridSettings own = bakeSettings;
-    own.agentRadius = radius;
+    own.agentRadius = agentRadius;
     found->grid.Bake(floors, statics, own);
     return found->grid;
 }

@@ -49,9 +49,9 @@ public:
     // The grid, re-baked first when its sources have changed.
     NavGrid& Grid();
     // A path for an agent of another radius, on a grid baked from the same sources with that radius
-    // rounded up to a half cell (dynamic obstacles left out). The grid is kept, and re-baked in its
-    // own memory at its next use after the sources change. The `obstacles` boxes carve that grid for
-    // this query only.
+    // (dynamic obstacles left out). The grid is kept, and re-baked in its own memory at its next use
+    // after the sources change; callers that round their radii share grids. The `obstacles` boxes
+    // carve that grid for this query only.
     void FindPath(const Vector3& start, const Vector3& goal, float agentRadius, NavPath& path,
                   std::span<const Bounds> obstacles = {});
 
