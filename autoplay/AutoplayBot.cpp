@@ -139,17 +139,17 @@ void AutoplayBot::Hold() {
 // Furniture standing, lying or delivered (all but the item in play and what is carried) stops a
 // carried item as a wall does. The grid for the bot's radius leaves out the navigation obstacles,
 // and a dropped item's stays off until a homeowner puts it back: the plan adds the boxes itself.
-std::vector<Bounds> AutoplayBot::Furniture(float feet) const {
-    std::vector<Bounds> boxes;
-    for (ItemData* data : FindObjectsOfType<ItemData>()) {
+void AutoplayBot::GatherFurniture(float feet) {
+    furniture.clear();
+    FindObjectsOfType(itemScratch);
+    for (ItemData* data : itemScratch) {
         if (data == item.Get() || data->state == ItemStateEnum::Hold) continue;
         for (const Ref<Collider>& collider : data->colliders) {
             if (!collider || collider->isTrigger) continue;
             Bounds box = collider->bounds();
-            if (box.Max().y > feet + 0.3f && box.Min().y < feet + 2.0f) boxes.push_back(box);
+            if (box.Max().y > feet + 0.3f && box.Min().y < feet + 2.0f) furniture.push_back(box);
         }
     }
-    return boxes;
 }
 
 void AutoplayBot::Plan(const Vector2& from, const Vector2& goal, float radius) {
@@ -157,8 +157,7 @@ void AutoplayBot::Plan(const Vector2& from, const Vector2& goal, float radius) {
     waypoint = 1;
     replanTimer = 0.5f;
     float y = player->Position().y;
-    NavPath route;
-    std::vector<Bounds> furniture = Furniture(y);
+    GatherFurniture(y);
     // Up to a tenth: the grid kept for each radius then serves items of about the same size.
     const float rounded = std::ceil(radius * 10 - 1e-3f) / 10;
     if (!Navigation::CalculatePath({from.x, y, from.y}, {goal.x, y, goal.y}, rounded, route, furniture)) {

@@ -5,6 +5,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/nav/NavPath.h"
 
 namespace hh {
 class Engine;
@@ -65,7 +66,8 @@ private:
     // Steers one frame toward `goal`; true once the player stands within `reach` of it on XZ.
     bool Steer(const hh::Vector2& goal, float reach, float radius);
     void Plan(const hh::Vector2& from, const hh::Vector2& goal, float radius);
-    std::vector<hh::Bounds> Furniture(float feet) const;
+    // Fills `furniture` with the boxes a carried item must keep clear of.
+    void GatherFurniture(float feet);
     // The way to push the joystick: `toward`, or aside for a moment once the player is stuck.
     hh::Vector2 Dodge(const hh::Vector2& at, const hh::Vector2& toward);
     // Drags the joystick to a full deflection in a world direction.
@@ -88,6 +90,10 @@ private:
     hh::Ref<PlayerTaker> playerTaker;
     hh::Ref<hh::Joystick> joystick;
     std::vector<hh::Ref<EnemyData>> homeowners;
+    // A plan's lists, kept between plans.
+    std::vector<ItemData*> itemScratch;
+    std::vector<hh::Bounds> furniture;
+    hh::NavPath route;
     hh::Ref<ItemData> item;
     hh::Ref<ItemTarget> target;
     bool pressed = false;
