@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
+#include <utility>
 
+#include "autoplay/AutoplayRun.h"
+#include "autoplay/ScreenTouch.h"
 #include "enemy/EnemyData.h"
 #include "framework/GameplayManager.h"
 #include "heist/Item.h"
@@ -15,14 +19,17 @@
 #include "heist/PlayerTaker.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/LayerMask.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/input/InputSystem.h"
+#include "platform/input/KeyCode.h"
 #include "platform/nav/Navigation.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Joystick.h"
@@ -39,14 +46,20 @@ namespace {
 constexpr float cornerReach = 0.35f;
 // The second approach to an item aims this close.
 constexpr float closestReach = 0.3f;
+// A new approach to an item starts after walking this long toward its target.
+constexpr float backOffTime = 1.5f;
+// The cones the plan keeps clear of, as cells of this side, this tall from the feet.
+constexpr float coneCell = 0.5f;
+constexpr float coneHeight = 1.5f;
+// Where sight rays meet walls, above the feet.
+constexpr float eyeHeight = 0.5f;
 
 Vector2 Flat(const Vector3& v) {
     return {v.x, v.z};
 }
 
-Vector2 Centre(GameObject& element) {
-    auto corners = RectTransform::Of(element).GetWorldCorners();
-    return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+LayerMask Walls() {
+    return LayerMask::GetMask("House/Block");
 }
 
 // The first shown component of type T, if any.
@@ -61,7 +74,7 @@ T* Shown() {
 }  // namespace
 
 ScriptedInput& AutoplayBot::Script() const {
-    return Engine::Get().GetSystem<InputSystem>()->Script();
+    return ScreenTouch::Script();
 }
 
 bool AutoplayBot::FindPlayer() {
@@ -77,7 +90,7 @@ bool AutoplayBot::FindPlayer() {
 
 // The joystick's touch area, where the thumb rests.
 Vector2 AutoplayBot::JoystickCentre() const {
-    return Centre(joystick->gameObject());
+    return ScreenTouch::Centre(joystick->gameObject());
 }
 
 // A full deflection: the ring's radius.
@@ -95,10 +108,6 @@ Vector2 AutoplayBot::ScreenDirection(const Vector2& worldDirection) const {
     Vector3 b = camera->WorldToScreenPoint(at + Vector3(worldDirection.x, 0, worldDirection.y));
     Vector2 d{b.x - a.x, b.y - a.y};
     return glm::length(d) > 1e-4f ? glm::normalize(d) : worldDirection;
-}
-
-void AutoplayBot::TapElement(GameObject& element) {
-    Script().Tap(Centre(element), 0, 0.05f);
 }
 
 float AutoplayBot::CarryClearance() const {
@@ -140,30 +149,95 @@ void AutoplayBot::Hold() {
 // carried item as a wall does. The grid for the bot's radius leaves out the navigation obstacles,
 // and a dropped item's stays off until a homeowner puts it back: the plan adds the boxes itself.
 void AutoplayBot::GatherFurniture(float feet) {
-    furniture.clear();
+    obstacles.clear();
     FindObjectsOfType(itemScratch);
     for (ItemData* data : itemScratch) {
         if (data == item.Get() || data->state == ItemStateEnum::Hold) continue;
         for (const Ref<Collider>& collider : data->colliders) {
             if (!collider || collider->isTrigger) continue;
             Bounds box = collider->bounds();
-            if (box.Max().y > feet + 0.3f && box.Min().y < feet + 2.0f) furniture.push_back(box);
+            if (box.Max().y > feet + 0.3f && box.Min().y < feet + 2.0f) obstacles.push_back(box);
         }
     }
+}
+
+bool AutoplayBot::Watchful(const EnemyData& enemy) const {
+    return enemy.sightEnable && !enemy.IsBusy() && enemy.sightTransform;
+}
+
+void AutoplayBot::AddCones(std::vector<Bounds>& boxes, float feet) {
+    Vector2 at = Flat(player->Position());
+    coneCells.clear();
+    for (const Ref<EnemyData>& enemy : homeowners) {
+        if (!enemy || !Watchful(*enemy) || Sees(*enemy, at, 0)) continue;
+        const Transform& eyes = *enemy->sightTransform;
+        Vector3 eye{eyes.Position().x, feet + eyeHeight, eyes.Position().z};
+        MarkCone(*enemy, eye, Flat(eyes.Forward()));
+    }
+    std::sort(coneCells.begin(), coneCells.end());
+    coneCells.erase(std::unique(coneCells.begin(), coneCells.end()), coneCells.end());
+    // Cells next to each other along z in one column make one box: fewer boxes to carve.
+    for (size_t first = 0; first < coneCells.size();) {
+        size_t last = first;
+        while (last + 1 < coneCells.size() && coneCells[last + 1].first == coneCells[first].first &&
+               coneCells[last + 1].second == coneCells[last].second + 1)
+            ++last;
+        float x = static_cast<float>(coneCells[first].first) * coneCell;
+        float z0 = (static_cast<float>(coneCells[first].second) - 0.5f) * coneCell;
+        float z1 = (static_cast<float>(coneCells[last].second) + 0.5f) * coneCell;
+        boxes.push_back(
+            {{x, feet + coneHeight / 2, (z0 + z1) / 2}, {coneCell / 2, coneHeight / 2, (z1 - z0) / 2}});
+        first = last + 1;
+    }
+}
+
+void AutoplayBot::MarkCone(const EnemyData& enemy, const Vector3& eye, const Vector2& ahead) {
+    if (glm::length(ahead) < 1e-4f) return;
+    Vector3 forward{glm::normalize(ahead).x, 0, glm::normalize(ahead).y};
+    float range = enemy.maxDistance + coneRangeMargin;
+    float half = enemy.fovAngle / 2 + coneAngleMargin;
+    // Rays no farther apart at the cone's end than a cell.
+    int rays = std::max(2, static_cast<int>(std::ceil(glm::radians(2 * half) * range / coneCell)));
+    for (int i = 0; i <= rays; ++i) {
+        float angle = -half + 2 * half * static_cast<float>(i) / static_cast<float>(rays);
+        Vector3 direction = math::AngleAxis(angle, math::Up) * forward;
+        RaycastHit wall;
+        float reach = Physics::Raycast(eye, direction, wall, range, Walls(), false) ? wall.distance : range;
+        for (float d = 0; d <= reach; d += coneCell / 2) {
+            Vector3 seen = eye + direction * d;
+            coneCells.emplace_back(static_cast<int>(std::round(seen.x / coneCell)),
+                                   static_cast<int>(std::round(seen.z / coneCell)));
+        }
+    }
+}
+
+bool AutoplayBot::Route(const Vector2& from, const Vector2& goal, float radius,
+                        std::span<const Bounds> obstacles, NavPath& route) const {
+    float y = player->Position().y;
+    // Up to a tenth: the grid kept for each radius then serves items of about the same size.
+    const float rounded = std::ceil(radius * 10 - 1e-3f) / 10;
+    return Navigation::CalculatePath({from.x, y, from.y}, {goal.x, y, goal.y}, rounded, route, obstacles);
 }
 
 void AutoplayBot::Plan(const Vector2& from, const Vector2& goal, float radius) {
     path.clear();
     waypoint = 1;
     replanTimer = 0.5f;
-    float y = player->Position().y;
-    GatherFurniture(y);
-    // Up to a tenth: the grid kept for each radius then serves items of about the same size.
-    const float rounded = std::ceil(radius * 10 - 1e-3f) / 10;
-    if (!Navigation::CalculatePath({from.x, y, from.y}, {goal.x, y, goal.y}, rounded, route, furniture)) {
+    pathRoundCones = false;
+    GatherFurniture(player->Position().y);
+    if (!Route(from, goal, radius, obstacles, route)) {
         // Off the grid (pressed against a wall): straight at the goal until a plan works again.
         path = {from, goal};
         return;
+    }
+    // Carrying: round the cones when a way round reaches as near the goal as the way through.
+    size_t furniture = obstacles.size();
+    if (current == Phase::ToTarget) AddCones(obstacles, player->Position().y);
+    if (obstacles.size() > furniture && Route(from, goal, radius, obstacles, round) &&
+        glm::distance(Flat(round.corners.back()), goal) <=
+            glm::distance(Flat(route.corners.back()), goal) + cornerReach) {
+        std::swap(route, round);
+        pathRoundCones = true;
     }
     for (const Vector3& corner : route.corners) path.push_back(Flat(corner));
     // The grid snaps the goal to its walkable cells; the last steps go to the goal itself.
@@ -236,15 +310,22 @@ bool AutoplayBot::Claimed(const ItemData& data) const {
 
 bool AutoplayBot::Watched(const Vector2& point, float margin) const {
     return std::any_of(homeowners.begin(), homeowners.end(), [&](const Ref<EnemyData>& enemy) {
-        if (!enemy || !enemy->sightEnable || enemy->IsBusy() || !enemy->sightTransform) return false;
-        const Transform& eyes = *enemy->sightTransform;
-        Vector2 toPoint = point - Flat(eyes.Position());
-        float distance = glm::length(toPoint);
-        if (distance > enemy->maxDistance + margin) return false;
-        if (distance < 1e-3f) return true;
-        float cosine = glm::dot(toPoint / distance, glm::normalize(Flat(eyes.Forward())));
-        return cosine > std::cos(glm::radians(enemy->fovAngle / 2 + margin * 15));
+        return enemy && Watchful(*enemy) && Sees(*enemy, point, margin);
     });
+}
+
+bool AutoplayBot::Sees(const EnemyData& enemy, const Vector2& point, float margin) const {
+    const Transform& eyes = *enemy.sightTransform;
+    Vector2 toPoint = point - Flat(eyes.Position());
+    float distance = glm::length(toPoint);
+    if (distance > enemy.maxDistance + margin) return false;
+    if (distance < 1e-3f) return true;
+    float cosine = glm::dot(toPoint / distance, glm::normalize(Flat(eyes.Forward())));
+    if (cosine <= std::cos(glm::radians(enemy.fovAngle / 2 + margin * 15))) return false;
+    float feet = player->Position().y;
+    Vector3 eye{eyes.Position().x, feet + eyeHeight, eyes.Position().z};
+    Vector3 direction{toPoint.x / distance, 0, toPoint.y / distance};
+    return !Physics::Raycast(eye, direction, distance, Walls(), false);
 }
 
 void AutoplayBot::Choose() {
@@ -310,12 +391,12 @@ void AutoplayBot::FillRing() {
         stuckTimer = 0;
         path.clear();
     } else if (timer <= 0) {
-        // Still none as close as it gets (standing inside a put-back item, say): a new approach.
-        Vector2 away = Flat(player->Position()) - Flat(item->model->Position());
-        away = glm::length(away) > 1e-3f ? glm::normalize(away) : Vector2(1, 0);
-        backOffTo = Flat(item->model->Position()) + away * 3.0f;
+        // Still none as close as it gets (standing inside a put-back item, say): a new approach,
+        // from a while along the way to the target, since a point straight away from the item
+        // may lie in a wall of its corner and leave the player still touching it.
+        backOffTo = target ? Flat(target->position) : Flat(player->Position());
         current = Phase::BackingOff;
-        timer = 3;
+        timer = backOffTime;
         path.clear();
     }
 }
@@ -338,11 +419,14 @@ void AutoplayBot::CarryItem() {
     }
     // Stand still, holding, while a homeowner's cone (with a margin for the player's body and the
     // item) lies across the way ahead; once in the cone itself, only going on helps.
-    bool waiting = !path.empty() && coneWait < maxConeWait && Watched(PathAhead(1.5f), 1) &&
-                   !Watched(Flat(player->Position()), 0);
+    // A path round the cones keeps clear of them already; it waits only once one turns onto it.
+    bool waiting = !path.empty() && coneWait < maxConeWait &&
+                   Watched(PathAhead(1.5f), pathRoundCones ? 0 : 1) && !Watched(Flat(player->Position()), 0);
     if (waiting) {
         coneWait += Time::deltaTime;
-        replanTimer -= Time::deltaTime;
+        // A cone turning may open a way round.
+        if ((replanTimer -= Time::deltaTime) <= 0)
+            Plan(Flat(player->Position()), Flat(target->position), CarryClearance());
         Hold();
         return;
     }
@@ -357,12 +441,20 @@ void AutoplayBot::PressPanelButton() {
     if (timer > 0) return;
     timer = 1;
     // The win panel grows in after a while; its button counts once it is shown.
-    auto press = [this](Behaviour* panel) {
+    auto shown = [](Behaviour* panel) {
         Button* button = panel ? panel->gameObject().GetComponentInChildren<Button>() : nullptr;
-        if (button && button->interactable) TapElement(button->gameObject());
+        return button && button->interactable ? button : nullptr;
     };
-    press(Shown<UiPanel_Win>());
-    press(Shown<UiPanel_Lose>());
+    if (Button* button = shown(Shown<UiPanel_Lose>())) ScreenTouch::Tap(button->gameObject());
+    Button* won = shown(Shown<UiPanel_Win>());
+    if (!won) return;
+    // After the last level the loop goes on in the grid house: back to the home screen.
+    std::vector<AutoplayRun*> runs = FindObjectsOfType<AutoplayRun>();
+    if (!runs.empty() && runs.front()->GridHouseNext()) {
+        Script().Key(KeyCode::Escape, 0, 0.05f);
+        return;
+    }
+    ScreenTouch::Tap(won->gameObject());
 }
 
 void AutoplayBot::AttachOnLoad(Engine& engine) {
@@ -386,7 +478,7 @@ void AutoplayBot::Update() {
         if (game.gameStarted) {
             current = Phase::Choose;
         } else if (UiPanel_Start* start = Shown<UiPanel_Start>(); start && timer <= 0) {
-            TapElement(start->gameObject());
+            ScreenTouch::Tap(start->gameObject());
             timer = 1;
         }
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -34,12 +36,17 @@ public:
     float clearance = 0.45f;
     float carryClearance = 0.7f;
     float carryMargin = 0.15f;
-    // Longest wait, holding an item, for a homeowner's cone to turn away from the way ahead.
+    // Longest wait, holding an item, for a homeowner's cone to turn away from the way ahead; the
+    // bot waits only when the cones leave no way round.
     float maxConeWait = 4;
+    // The cones the carrying bot routes round reach this much farther and wider (degrees) than
+    // the homeowners see; the plan keeps the carry clearance from them as from a wall.
+    float coneRangeMargin = 0.5f;
+    float coneAngleMargin = 5;
 
-    Phase phase() const { return current; }
+    Phase CurrentPhase() const { return current; }
     // The item the bot is fetching or carrying, if any.
-    ItemData* itemInPlay() const { return item.Get(); }
+    ItemData* ItemInPlay() const { return item.Get(); }
 
     // Every scene that loads with a round to play (a GameplayManager) gets a bot.
     static void AttachOnLoad(hh::Engine& engine);
@@ -57,8 +64,6 @@ private:
     void BackOff();
     void CarryItem();
     void PressPanelButton();
-    // A short touch on the centre of the element.
-    void TapElement(hh::GameObject& element);
     void Press();
     void Lift();
     // Keeps the finger down with the joystick centred: the player stands, still holding.
@@ -66,8 +71,16 @@ private:
     // Steers one frame toward `goal`; true once the player stands within `reach` of it on XZ.
     bool Steer(const hh::Vector2& goal, float reach, float radius);
     void Plan(const hh::Vector2& from, const hh::Vector2& goal, float radius);
-    // Fills `furniture` with the boxes a carried item must keep clear of.
+    bool Route(const hh::Vector2& from, const hh::Vector2& goal, float radius,
+               std::span<const hh::Bounds> obstacles, hh::NavPath& route) const;
+    // Fills `obstacles` with the boxes a carried item must keep clear of.
     void GatherFurniture(float feet);
+    // Boxes over the floor each watchful homeowner's cone covers, clipped by walls: the carrying
+    // bot plans round them. A cone the player already stands in is left out.
+    void AddCones(std::vector<hh::Bounds>& boxes, float feet);
+    // Adds the cells a cone from `eye` looking along `ahead` covers, clipped by walls.
+    void MarkCone(const EnemyData& enemy, const hh::Vector3& eye, const hh::Vector2& ahead);
+    bool Watchful(const EnemyData& enemy) const;
     // The way to push the joystick: `toward`, or aside for a moment once the player is stuck.
     hh::Vector2 Dodge(const hh::Vector2& at, const hh::Vector2& toward);
     // Drags the joystick to a full deflection in a world direction.
@@ -76,8 +89,9 @@ private:
     // Held by a homeowner, or one is on his way to take it.
     bool Claimed(const ItemData& data) const;
     // A homeowner who is not chasing yet would see this point: within his cone's range plus
-    // `margin` and its angle plus 15 degrees per unit of margin (walls not counted).
+    // `margin` and its angle plus 15 degrees per unit of margin, with no wall between.
     bool Watched(const hh::Vector2& point, float margin) const;
+    bool Sees(const EnemyData& enemy, const hh::Vector2& point, float margin) const;
     // The point `ahead` along the path from the player.
     hh::Vector2 PathAhead(float ahead) const;
     hh::Vector2 JoystickCentre() const;
@@ -92,8 +106,9 @@ private:
     std::vector<hh::Ref<EnemyData>> homeowners;
     // A plan's lists, kept between plans.
     std::vector<ItemData*> itemScratch;
-    std::vector<hh::Bounds> furniture;
+    std::vector<hh::Bounds> obstacles;
     hh::NavPath route;
+    hh::NavPath round;
     hh::Ref<ItemData> item;
     hh::Ref<ItemTarget> target;
     bool pressed = false;
@@ -110,6 +125,9 @@ private:
     float dodgeSide = 1;
     float itemReach = 0.6f;  // how close ToItem aims; less after a try without a pickup
     std::vector<hh::Vector2> path;
+    // The path keeps clear of the homeowners' cones.
+    bool pathRoundCones = false;
+    std::vector<std::pair<int, int>> coneCells;  // cone cells of the last plan, kept for its storage
     size_t waypoint = 0;
     float replanTimer = 0;
 };

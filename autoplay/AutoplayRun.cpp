@@ -10,6 +10,7 @@
 #include "framework/GameEvents.h"
 #include "framework/GameplayManager.h"
 #include "framework/LevelManager.h"
+#include "grid/GridGoal.h"
 #include "heist/ItemData.h"
 #include "heist/ItemStateEnum.h"
 #include "heist/ItemTarget.h"
@@ -51,9 +52,17 @@ void AutoplayRun::SceneLoaded() {
     heldByHomeowner.clear();
     auto managers = FindObjectsOfType<GameplayManager>();
     auto levelManagers = FindObjectsOfType<LevelManager>();
+    auto goals = FindObjectsOfType<GridGoal>();
     game = managers.empty() ? nullptr : managers.front();
-    if (!game || levelManagers.empty()) return;
+    gridGoal = goals.empty() ? nullptr : goals.front();
     round = {};
+    if (gridGoal) {
+        // The grid house's round runs from its first frame.
+        round.gridHouse = true;
+        roundOpen = true;
+        return;
+    }
+    if (!game || levelManagers.empty()) return;
     round.level = levelManagers.front()->level;
     levels = static_cast<int>(levelManagers.front()->levels.size());
     for (ItemData* item : FindObjectsOfType<ItemData>()) items.emplace_back(*item);
@@ -73,7 +82,22 @@ void AutoplayRun::Update() {
     ++frames;
     if (progress) ShowProgress();
     if (quitIn >= 0 && (quitIn -= Time::deltaTime) < 0) Application::Quit();
+    if (roundOpen && gridGoal) FollowGridHouse();
     if (roundOpen && game) Follow();
+}
+
+void AutoplayRun::FollowGridHouse() {
+    round.seconds += Time::deltaTime;
+    if (!gridGoal->finished) return;
+    round.won = true;
+    round.placed = gridGoal->FilledMarks();
+    Finish();
+}
+
+bool AutoplayRun::GridHouseNext() const {
+    if (!gridHouseInLoop || rounds.empty()) return false;
+    const Round& last = rounds.back();
+    return !last.gridHouse && last.won && last.level == levels;
 }
 
 void AutoplayRun::Follow() {
@@ -100,9 +124,14 @@ void AutoplayRun::Finish() {
                                        [](const Ref<ItemTarget>& target) { return target && target->done; }));
     rounds.push_back(round);
     if (progress && isatty(fileno(stdout))) std::fputs("\r\x1b[K", stdout);
-    Debug::Log("{}: level {} {} in {:.1f} s, delivered {}, taken back {}", prefix, round.level,
-               round.won ? "won" : "lost", round.seconds, round.delivered, round.takenBack);
-    if (round.won && round.level == levels) ++loopsDone;
+    if (round.gridHouse) {
+        Debug::Log("{}: grid house won in {:.1f} s, placed {}", prefix, round.seconds, round.placed);
+    } else {
+        Debug::Log("{}: level {} {} in {:.1f} s, delivered {}, taken back {}", prefix, round.level,
+                   round.won ? "won" : "lost", round.seconds, round.delivered, round.takenBack);
+    }
+    bool loopEnd = gridHouseInLoop ? round.gridHouse : round.won && round.level == levels;
+    if (loopEnd) ++loopsDone;
     // The win panel shows before the game stops.
     if (loops > 0 && loopsDone >= loops) quitIn = winPanelWait;
 }
@@ -110,7 +139,8 @@ void AutoplayRun::Finish() {
 void AutoplayRun::ShowProgress() {
     double sinceLast = Since(lastProgress);
     if (sinceLast < 2) return;
-    std::string line = fmt::format("{}: level {} of {}, {:.0f} frames/s", prefix, round.level, levels,
+    std::string where = round.gridHouse ? "grid house" : fmt::format("level {} of {}", round.level, levels);
+    std::string line = fmt::format("{}: {}, {:.0f} frames/s", prefix, where,
                                    static_cast<double>(frames - framesAtProgress) / sinceLast);
     lastProgress = Clock::now();
     framesAtProgress = frames;

@@ -12,13 +12,14 @@ class Engine;
 }
 
 class GameplayManager;
+class GridGoal;
 class ItemData;
 class ItemTarget;
 
 // Follows a whole run of the game, played by the bot or replayed, across scene loads: one line
-// per round ("autoplay: level 3 won in 74.2 s, delivered 5, taken back 1"), the loops through the
-// levels (stopping the game after `loops` of them), a progress line on long headless runs, and
-// the summary at the end.
+// per round ("autoplay: level 3 won in 74.2 s, delivered 5, taken back 1", or "autoplay: grid
+// house won in 41.2 s, placed 3"), the loops through the levels (stopping the game after `loops`
+// of them), a progress line on long headless runs, and the summary at the end.
 class AutoplayRun : public hh::Behaviour {
 public:
     struct Round {
@@ -27,6 +28,8 @@ public:
         float seconds = 0;
         int delivered = 0;  // targets filled
         int takenBack = 0;
+        bool gridHouse = false;
+        int placed = 0;  // grid house: marks filled
     };
 
     // Starts every line: "autoplay" or "replay".
@@ -35,6 +38,8 @@ public:
     // last win panel has shown; 0: never.
     int loops = 0;
     float winPanelWait = 4;
+    // Each loop goes on from the last level's win to the grid house and ends once it is furnished.
+    bool gridHouseInLoop = false;
     // A progress line every two seconds of real time: in place on a terminal, plain otherwise.
     bool progress = false;
 
@@ -45,18 +50,22 @@ public:
 
     const std::vector<Round>& Rounds() const { return rounds; }
     int LoopsDone() const { return loopsDone; }
+    // The last level is won and the loop goes on in the grid house.
+    bool GridHouseNext() const;
     // "autoplay: 5 levels, 5 won, 0 lost, 412.7 s simulated in 3.1 s"
     std::string Summary() const;
 
 private:
     void SceneLoaded();
     void Follow();
+    void FollowGridHouse();
     void Finish();
     void ShowProgress();
     // Items held by a homeowner, counted once as they are taken.
     void CountTakes();
 
     hh::Ref<GameplayManager> game;
+    hh::Ref<GridGoal> gridGoal;
     std::vector<hh::Ref<ItemData>> items;
     std::vector<hh::Ref<ItemTarget>> targets;
     std::vector<bool> heldByHomeowner;

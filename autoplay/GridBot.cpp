@@ -6,6 +6,7 @@
 #include <limits>
 #include <queue>
 
+#include "autoplay/ScreenTouch.h"
 #include "framework/LayersMaskHandler.h"
 #include "grid/GridCell.h"
 #include "grid/GridGoal.h"
@@ -18,12 +19,12 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
-#include "platform/input/InputSystem.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/DiscShape.h"
 #include "platform/render/Screen.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/Button.h"
 #include "player/PlayerBrain.h"
 
 using namespace hh;
@@ -43,6 +44,8 @@ constexpr float gridMargin = 0.4f;
 constexpr float parkingClearance = 2.2f;
 constexpr float fetchWait = 2.5f;
 constexpr float throwWait = 1;
+// The finished panel shows this long before HOME is pressed, and between presses.
+constexpr float homeWait = 1.5f;
 constexpr int maxFaceFrames = 20;
 constexpr float facingLean = 0.25f;
 constexpr float settleTime = 0.1f;
@@ -117,7 +120,7 @@ bool FarFromItems(const Vector2& at, const ItemBase* except) {
 
 const Vector2 axes[] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
 
-// The pixel at fractions `x` and `y` of the screen's width and height.
+// A point of the screen as fractions of its width and height.
 Vector2 OnScreen(float x, float y) {
     return {static_cast<float>(Screen::width) * x, static_cast<float>(Screen::height) * y};
 }
@@ -143,7 +146,7 @@ void GridBot::Start() {
 }
 
 ScriptedInput& GridBot::Script() const {
-    return Engine::Current()->GetSystem<InputSystem>()->Script();
+    return ScreenTouch::Script();
 }
 
 void GridBot::Update() {
@@ -151,6 +154,7 @@ void GridBot::Update() {
     if (goal->finished && current != Phase::Finished) {
         Lift();
         current = Phase::Finished;
+        timer = homeWait;
     }
     timer -= Time::deltaTime;
     switch (current) {
@@ -164,8 +168,17 @@ void GridBot::Update() {
             Place();
             break;
         case Phase::Finished:
+            PressHome();
             break;
     }
+}
+
+void GridBot::PressHome() {
+    if (timer > 0 || !goal->finishedPanel) return;
+    timer = homeWait;
+    Button* home = goal->finishedPanel->GetComponentInChildren<Button>();
+    if (home && home->interactable && home->gameObject().ActiveInHierarchy())
+        ScreenTouch::Tap(home->gameObject());
 }
 
 void GridBot::Decide() {
@@ -421,7 +434,7 @@ void GridBot::Push(const Vector2& worldDirection, float lean) {
         return;
     }
     // The grid camera looks along +Z without turning: world X and Z are the screen's X and Y.
-    Script().FingerMove(0, centre + worldDirection * (lean * static_cast<float>(Screen::height) * 0.08f));
+    Script().FingerMove(0, centre + worldDirection * (lean * OnScreen(0, 0.08f).y));
 }
 
 void GridBot::Lift() {
@@ -437,8 +450,7 @@ void GridBot::Throw(bool byButton) {
         Script().Tap(OnScreen(0.5f, 0.45f), 0, 0.05f);
         return;
     }
-    auto corners = RectTransform::Of(*button).GetWorldCorners();
-    Script().Tap({(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2}, 0, 0.05f);
+    ScreenTouch::Tap(*button);
 }
 
 ItemBase* GridBot::HeldItem() const {

@@ -24,7 +24,7 @@ class GridBot : public hh::Behaviour {
 public:
     enum class Phase { Deciding, Fetching, Placing, Finished };
 
-    Phase phase() const { return current; }
+    Phase CurrentPhase() const { return current; }
 
     // Every scene that loads with a grid goal gets a bot.
     static void AttachOnLoad(hh::Engine& engine);
@@ -46,6 +46,8 @@ private:
     void Decide();
     void Fetch();
     void Place();
+    // On the finished panel: its HOME button, once it has shown a while.
+    void PressHome();
     // The stand spot and facing that put the held item on `point` (a centre or a side point).
     bool PlanPlacement(const GridPoint& point, bool centre);
     // Spots beside `item` within pick reach, the nearest clear one first.

@@ -120,7 +120,7 @@ public:
     }
     bool RoundOver() const {
         auto* bot = FindObjectOfType<AutoplayBot>();
-        return !bot || bot->phase() == AutoplayBot::Phase::Finished;
+        return !bot || bot->CurrentPhase() == AutoplayBot::Phase::Finished;
     }
     int LevelCount() const {
         auto* manager = FindObjectOfType<LevelManager>();

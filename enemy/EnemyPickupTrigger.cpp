@@ -6,6 +6,7 @@
 #include "enemy/EnemyTaker.h"
 #include "heist/Item.h"
 #include "heist/ItemData.h"
+#include "heist/ItemStateEnum.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
 
@@ -34,6 +35,8 @@ void EnemyPickupTrigger::FixedUpdate() {
 bool EnemyPickupTrigger::CanTake(Item& item) const {
     const EnemyTaker& taker = *data->taker;
     if (taker.GetItem() || taker.pickedUp) return false;
+    // Delivered between two of his chase checks: it is on its target and the round counts it.
+    if (!item.data->isEnable || item.data->state == ItemStateEnum::Done) return false;
     bool attacking = data->attackingToItem || data->attackingToPlayer;
     return !attacking || &item == data->underAttackItem.Get();
 }

@@ -8,6 +8,7 @@
 #include "autoplay/AutoplayBot.h"
 #include "autoplay/AutoplayRun.h"
 #include "autoplay/GridBot.h"
+#include "autoplay/HomeBot.h"
 #include "framework/PrefKeys.h"
 #include "housegen/HouseGenerator.h"
 #include "housegen/HouseSlot.h"
@@ -102,10 +103,12 @@ bool ConfigureGame(hh::Engine& engine, const hh::HostOptions& options) {
     started.loops = options.loops;
     if (!replaying && options.headless && options.loops == 0 && options.frames < 0) started.loops = 1;
     started.progress = options.headless;
+    started.gridHouseInLoop = true;
     run = started;
     if (replaying) return true;
     AutoplayBot::AttachOnLoad(engine);
     GridBot::AttachOnLoad(engine);
+    HomeBot::AttachOnLoad(engine);
     return true;
 }
 

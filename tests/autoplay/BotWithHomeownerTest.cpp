@@ -2,13 +2,18 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
+#include <string>
+
 #include "autoplay/AutoplayBot.h"
 #include "autoplay/AutoplayRun.h"
 #include "enemy/EnemyData.h"
 #include "heist/ItemData.h"
+#include "heist/ItemTarget.h"
 #include "heist/Taker.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/nav/NavMeshBounds.h"
 #include "tests/support/HomeownerGame.h"
 
 namespace hh::test {
@@ -30,12 +35,13 @@ protected:
         homeowner->transform().SetRotation(math::LookRotation(forward, {0, 1, 0}));
         StepFrames(1);
     }
-    ItemData* Sofa() {
+    static ItemData* Named(const std::string& name) {
         for (ItemData* item : FindObjectsOfType<ItemData>()) {
-            if (item->model->gameObject().name == "Sofa") return item;
+            if (item->model->gameObject().name == name) return item;
         }
         return nullptr;
     }
+    static ItemData* Sofa() { return Named("Sofa"); }
 
     Ref<EnemyData> homeowner;
     Ref<AutoplayBot> bot;
@@ -54,7 +60,7 @@ TEST_F(BotWithHomeownerTest, WaitsHoldingTheItemWhileTheConeCoversTheWayAhead) {
     Vector3 last = player.Position();
     for (int frame = 0; frame < 60 * 30 && still < 2; ++frame) {
         Stand(guard, {-1, 0, 0});
-        bool holding = sofa->state == ItemStateEnum::Hold && bot->itemInPlay() == sofa;
+        bool holding = sofa->state == ItemStateEnum::Hold && bot->ItemInPlay() == sofa;
         float moved = glm::distance(player.Position(), last);
         last = player.Position();
         still = holding && moved < 0.01f ? still + 1.0f / 60 : 0;
@@ -66,6 +72,47 @@ TEST_F(BotWithHomeownerTest, WaitsHoldingTheItemWhileTheConeCoversTheWayAhead) {
         Stand(guard, {1, 0, 0});
     EXPECT_EQ(sofa->state, ItemStateEnum::Done);
     EXPECT_FALSE(homeowner->attackingToItem) << "he never turned round to chase it";
+    EXPECT_TRUE(log->Errors().empty()) << log->Errors().front();
+}
+
+// The bed's target stands far out on the open ground straight south of the west door, and a
+// narrow cone that never turns away lies across the straight way there: the bot carries the bed
+// round the cone's tip, unseen, and never stands waiting for it.
+TEST_F(BotWithHomeownerTest, CarriesRoundAConeThatCoversTheWayWhenAWayRoundExists) {
+    const Vector3 guard{3, 0, -8};
+    homeowner->fovAngle = 20;
+    // Only the bed to fetch, and nothing else in its way: the sofa stands in the west room's way
+    // out, which the bot clears first in a real round.
+    for (const char* other : {"Sofa", "Oven"})
+        Named(other)->transform().Parent()->gameObject().SetActive(false);
+    ItemData* bed = Named("Bed");
+    ASSERT_NE(bed, nullptr);
+    ItemTarget& target = *bed->targets.front();
+    target.transform().SetPosition({-3, 0, -16});
+    target.position = target.transform().Position();
+    // The play area, and so the navigation grid, reaches out to the moved target.
+    auto* area = FindObjectOfType<NavMeshBounds>();
+    ASSERT_NE(area, nullptr);
+    area->center.z -= 5;
+    area->size.z += 10;
+    const Transform& player = GameObject::Find("Player")->transform();
+    float still = 0, longestStill = 0;
+    bool seen = false;
+    Vector3 last = player.Position();
+    for (int frame = 0; frame < 60 * 90 && bed->state != ItemStateEnum::Done; ++frame) {
+        Stand(guard, {-1, 0, 0});
+        seen = seen || homeowner->attackingToItem || homeowner->attackingToPlayer || homeowner->underSight;
+        // Out of the house, where only the cone could stop it (a wide bed stalls in doorways).
+        bool holding =
+            bed->state == ItemStateEnum::Hold && bot->ItemInPlay() == bed && player.Position().z < -0.5f;
+        float moved = glm::distance(player.Position(), last);
+        last = player.Position();
+        still = holding && moved < 0.01f ? still + 1.0f / 60 : 0;
+        longestStill = std::max(longestStill, still);
+    }
+    EXPECT_EQ(bed->state, ItemStateEnum::Done) << "the bed never reached its target";
+    EXPECT_FALSE(seen) << "he saw the bed on its way";
+    EXPECT_LT(longestStill, 1) << "the bot stood waiting with the bed";
     EXPECT_TRUE(log->Errors().empty()) << log->Errors().front();
 }
 
@@ -85,7 +132,7 @@ TEST_F(BotWithHomeownerTest, FetchesATakenBackItemAgainOnceItIsPutBack) {
         bool his = sofa->state == ItemStateEnum::Hold && sofa->taker &&
                    sofa->taker->gameObject().GetComponent<EnemyData>();
         // The bot lets go of it at once (its next frame) and leaves it to him while he holds it.
-        chasing = his && bot->itemInPlay() == sofa ? chasing + 1 : 0;
+        chasing = his && bot->ItemInPlay() == sofa ? chasing + 1 : 0;
         EXPECT_LE(chasing, 2) << "the bot is after an item he holds";
         taken = taken || his;
     }

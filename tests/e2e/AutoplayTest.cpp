@@ -9,6 +9,8 @@
 
 #include "autoplay/AutoplayBot.h"
 #include "autoplay/AutoplayRun.h"
+#include "autoplay/GridBot.h"
+#include "autoplay/HomeBot.h"
 #include "enemy/EnemyData.h"
 #include "framework/GameplayManager.h"
 #include "framework/LevelManager.h"
@@ -28,6 +30,9 @@ namespace {
 constexpr int gameScene = 2;
 // Simulated time a level may take.
 constexpr int roundFrames = 60 * 240;
+// The levels the homeowner test plays, one test each so that they run side by side; the shipped
+// level count is checked against it.
+constexpr int homeownerLevels = 4;
 
 // The level count of the game scene.
 int LevelCount() {
@@ -76,7 +81,6 @@ protected:
 };
 
 using AutoplayTest = BotTest<ShippedGame>;
-using AutoplayHomeownerTest = BotTest<HomeownerGame>;
 
 // The bot, added on load as `--autoplay` does, wins every shipped level within four simulated
 // minutes; a level without a player, items or targets fails.
@@ -84,6 +88,7 @@ TEST_F(AutoplayTest, TheBotWinsEveryShippedLevel) {
     LoadLevel(1);
     const int levels = LevelCount();
     ASSERT_GE(levels, 1);
+    EXPECT_EQ(levels, homeownerLevels) << "the homeowner test plays levels 1 to " << homeownerLevels;
     for (int level = 1; level <= levels; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
         log->Clear();
@@ -98,47 +103,52 @@ TEST_F(AutoplayTest, TheBotWinsEveryShippedLevel) {
     }
 }
 
-// With the homeowner about, over ten seeds of his patrol, the bot still wins every level: it
+// With the homeowner about, over ten seeds of his patrol, the bot still wins the level: it
 // leaves what he holds to him, and fetches what he takes back again.
-TEST_F(AutoplayHomeownerTest, TheBotWinsEveryLevelWithItsHomeownerOverTenSeeds) {
-    LoadLevel(1);
-    const int levels = LevelCount();
-    int takenBack = 0;
-    for (int level = 1; level <= levels; ++level) {
-        std::vector<AutoplayRun::Round> rounds;
-        for (int seed = 1; seed <= 10; ++seed) {
-            SCOPED_TRACE(fmt::format("level {}, seed {}", level, seed));
-            Random::InitState(seed);
-            LoadLevel(level);
-            ASSERT_TRUE(Winnable());
-            ASSERT_FALSE(FindObjectsOfType<EnemyData>().empty()) << "no homeowner in the level";
-            ASSERT_TRUE(PlayRound()) << "the round did not end within four simulated minutes";
-            rounds.push_back(run->Rounds().back());
-            EXPECT_TRUE(rounds.back().won);
-        }
-        float longest = 0, total = 0;
-        int won = 0, delivered = 0, taken = 0;
-        for (const auto& round : rounds) {
-            won += round.won;
-            longest = std::max(longest, round.seconds);
-            total += round.seconds;
-            delivered += round.delivered;
-            taken += round.takenBack;
-        }
-        takenBack += taken;
-        std::cout << fmt::format(
-            "level {}: {} seeds won, {:.1f} s on average, {:.1f} s at most, delivered {}, "
-            "taken back {}\n",
-            level, won, total / rounds.size(), longest, delivered, taken);
+class AutoplayHomeownerTest : public BotTest<HomeownerGame>, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AutoplayHomeownerTest, TheBotWinsTheLevelWithItsHomeownerOverTenSeeds) {
+    const int level = GetParam();
+    std::vector<AutoplayRun::Round> rounds;
+    for (int seed = 1; seed <= 10; ++seed) {
+        SCOPED_TRACE(fmt::format("level {}, seed {}", level, seed));
+        Random::InitState(seed);
+        LoadLevel(level);
+        ASSERT_TRUE(Winnable());
+        ASSERT_FALSE(FindObjectsOfType<EnemyData>().empty()) << "no homeowner in the level";
+        ASSERT_TRUE(PlayRound()) << "the round did not end within four simulated minutes";
+        rounds.push_back(run->Rounds().back());
+        EXPECT_TRUE(rounds.back().won);
     }
-    EXPECT_GT(takenBack, 0) << "the homeowner never took an item back";
+    float longest = 0, total = 0;
+    int won = 0, delivered = 0, taken = 0;
+    for (const auto& round : rounds) {
+        won += round.won;
+        longest = std::max(longest, round.seconds);
+        total += round.seconds;
+        delivered += round.delivered;
+        taken += round.takenBack;
+    }
+    std::cout << fmt::format(
+        "level {}: {} seeds won, {:.1f} s on average, {:.1f} s at most, delivered {}, taken back {}\n", level,
+        won, total / static_cast<float>(rounds.size()), longest, delivered, taken);
+    EXPECT_GT(taken, 0) << "the homeowner never took an item back";
     EXPECT_TRUE(log->Errors().empty()) << log->Errors().front();
 }
 
-// From the first scene on a fresh install, through every level and the wrap: the stored level
-// and loop follow each win, and analytics reports each level's start and completion in order,
-// the loop counted up after the last level.
-TEST_F(AutoplayTest, ARunThroughEveryLevelWrapsToTheFirstInTheNextLoop) {
+INSTANTIATE_TEST_SUITE_P(Levels, AutoplayHomeownerTest, ::testing::Range(1, homeownerLevels + 1),
+                         [](const ::testing::TestParamInfo<int>& level) {
+                             return "level" + std::to_string(level.param);
+                         });
+
+// From the first scene on a fresh install, through every level, the grid house and the wrap, as
+// `--autoplay` plays a loop: the stored level and loop follow each win, analytics reports each
+// level's start and completion in order, the loop counted up after the last level; from its win
+// panel the bot goes home, into the grid house, furnishes it, and home again to play on.
+TEST_F(AutoplayTest, ARunThroughEveryLevelAndTheGridHouseWrapsToTheFirstInTheNextLoop) {
+    run->gridHouseInLoop = true;
+    GridBot::AttachOnLoad(*engine);
+    HomeBot::AttachOnLoad(*engine);
     Boot();
     StepFrames(2);
     const int levels = LevelCount();
@@ -158,15 +168,27 @@ TEST_F(AutoplayTest, ARunThroughEveryLevelWrapsToTheFirstInTheNextLoop) {
         expected.push_back(fmt::format("start: Level_{} loop0", level));
         expected.push_back(fmt::format("complete: Level_{} loop0", level));
     }
+    EXPECT_EQ(run->LoopsDone(), 0) << "the loop goes on in the grid house";
+    ASSERT_TRUE(PlayRound()) << "the grid house was not furnished within four simulated minutes";
+    EXPECT_EQ(engine->ActiveScene().name, "GridHouse");
+    const AutoplayRun::Round& grid = run->Rounds().back();
+    EXPECT_TRUE(grid.gridHouse && grid.won);
+    EXPECT_TRUE(log->Contains(
+        fmt::format("autoplay: grid house won in {:.1f} s, placed {}", grid.seconds, grid.placed)));
+    EXPECT_GT(grid.placed, 0);
     EXPECT_EQ(run->LoopsDone(), 1);
-    // The bot presses Continue on the win panel: the next loop starts at level 1, a generated house
-    // that the bot proves first in a child process, in real time.
+    // HOME on the finished panel, then Play on the home screen: the next loop starts at level 1, a
+    // generated house that the bot proves first in a child process, in real time.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     while (std::chrono::steady_clock::now() < deadline && !log->Contains("start: Level_1 loop1"))
         StepFrames(1);
     expected.push_back("start: Level_1 loop1");
     ASSERT_EQ(FindObjectsOfType<LevelManager>().size(), 1u) << "the next loop never started";
     EXPECT_EQ(FindObjectsOfType<LevelManager>().front()->level, 1);
+    EXPECT_EQ(
+        run->Summary().rfind(fmt::format("autoplay: {} levels, {} won, 0 lost", levels + 1, levels + 1), 0),
+        0u)
+        << run->Summary();
 
     std::vector<std::string> progression;
     for (const auto& line : log->Lines()) {

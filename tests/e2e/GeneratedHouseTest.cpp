@@ -9,6 +9,7 @@
 
 #include "autoplay/AutoplayBot.h"
 #include "autoplay/AutoplayRun.h"
+#include "framework/LevelLoader.h"
 #include "framework/LevelManager.h"
 #include "framework/PrefKeys.h"
 #include "housegen/HouseGenerator.h"
@@ -42,6 +43,12 @@ protected:
         return done();
     }
     // The game scene plays a generated house: the holder beside the hand-made levels holds it.
+    // The hand-made levels, as the first scene counts them; run after Boot().
+    static int HandMadeLevels() {
+        const LevelLoader* loader = FindObjectOfType<LevelLoader>();
+        EXPECT_NE(loader, nullptr);
+        return loader ? loader->levelsCount : 0;
+    }
     static bool PlayingAHouse() {
         GameObject* holder = GameObject::Find("GeneratedLevel");
         return SceneManager::GetActiveScene().buildIndex == gameScene && holder &&
@@ -57,11 +64,13 @@ TEST_F(GeneratedHouseGame, TheBotWinsAGeneratedHouseAtEachDifficulty) {
         unsigned long long seed;
         int difficulty;
     };
+    Boot();
+    const int levels = HandMadeLevels();
     for (const Case& c : {Case{1, 1}, Case{2, 2}, Case{3, 3}}) {
         SCOPED_TRACE(fmt::format("house {} d{}", c.seed, c.difficulty));
         Random::InitState(c.seed);
         HousePlan plan = HouseGenerator::Plan(c.seed, c.difficulty);
-        ASSERT_TRUE(HouseSlot::Keep(HouseSlot::Next(3), c.seed, c.difficulty,
+        ASSERT_TRUE(HouseSlot::Keep(HouseSlot::Next(levels), c.seed, c.difficulty,
                                     HouseGenerator::Generate(c.seed, c.difficulty)));
         LoadScene(gameScene);
         ASSERT_TRUE(PlayingAHouse());
@@ -80,7 +89,7 @@ TEST_F(GeneratedHouseGame, TheBotWinsAGeneratedHouseAtEachDifficulty) {
 // counts it as that level of that loop, once.
 TEST_F(GeneratedHouseGame, AfterTheWrapTheNextLoopPlaysAProvenHouse) {
     Boot();
-    PlayerPrefs::SetInt(PrefKeys::LEVEL, 3);
+    PlayerPrefs::SetInt(PrefKeys::LEVEL, HandMadeLevels());
     PlayerPrefs::SetInt(PrefKeys::LOOPNUM, 1);
     log->Clear();
     LoadScene(gameScene);
@@ -124,7 +133,8 @@ TEST_F(GeneratedHouseGame, TheRandomHouseButtonPlaysAProvenHouseInPlaceOfTheNext
 // A waiting house whose file is broken: one error line naming the file, and a new proof instead.
 TEST_F(GeneratedHouseGame, ABrokenHouseFileIsReportedAndProvenAgain) {
     Boot();
-    ASSERT_TRUE(HouseSlot::Keep(HouseSlot::Next(3), 5, 1, "{\"name\": \"House\", \"children\": ["));
+    ASSERT_TRUE(
+        HouseSlot::Keep(HouseSlot::Next(HandMadeLevels()), 5, 1, "{\"name\": \"House\", \"children\": ["));
     log->Clear();
     LoadScene(gameScene);
     StepFrames(1);
@@ -145,7 +155,7 @@ namespace {
 TEST_F(GeneratedHouseGame, WithNoProofPossibleEverySeedIsDroppedAndThePlayerGoesBack) {
     Boot();
     HouseProof::gameExecutable = "/nonexistent/homeheist";
-    PlayerPrefs::SetInt(PrefKeys::LEVEL, 3);
+    PlayerPrefs::SetInt(PrefKeys::LEVEL, HandMadeLevels());
     PlayerPrefs::SetInt(PrefKeys::LOOPNUM, 1);
     log->Clear();
     LoadScene(gameScene);

@@ -42,12 +42,12 @@ TEST_F(HeistLevelTest, TheFirstLevelIsWonByCarryingEveryItemToItsTarget) {
     int trip = 0;
     int phaseFrames = 0;
     int nearFrames = 0;  // beside the item being fetched, where the ring fills
-    AutoplayBot::Phase last = bot.phase();
-    for (int frame = 0; frame < 60 * 90 && bot.phase() != AutoplayBot::Phase::Finished; ++frame) {
+    AutoplayBot::Phase last = bot.CurrentPhase();
+    for (int frame = 0; frame < 60 * 90 && bot.CurrentPhase() != AutoplayBot::Phase::Finished; ++frame) {
         StepFrames(1);
-        phaseFrames = bot.phase() == last ? phaseFrames + 1 : 0;
-        last = bot.phase();
-        ItemData* item = bot.itemInPlay();
+        phaseFrames = bot.CurrentPhase() == last ? phaseFrames + 1 : 0;
+        last = bot.CurrentPhase();
+        ItemData* item = bot.ItemInPlay();
         if (!item) continue;
         const std::string name = item->model->gameObject().name;
         const bool fetching = item->state != ItemStateEnum::Hold && !held.count(item);

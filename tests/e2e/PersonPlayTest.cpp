@@ -102,9 +102,9 @@ public:
 
 private:
     void Follow(float dt) {
-        ItemData* item = bot->itemInPlay();
+        ItemData* item = bot->ItemInPlay();
         if (!item || !FingerDown()) return;
-        AutoplayBot::Phase phase = bot->phase();
+        AutoplayBot::Phase phase = bot->CurrentPhase();
         float toItem = glm::distance(Flat(player->Position()), Flat(item->model->Position()));
         if (phase == AutoplayBot::Phase::ToItem && toItem < 2.6f && circled.insert(item).second) {
             side = Rotated({0, 1.7f}, sideTurn + 90.0f * float(circled.size()));
@@ -143,7 +143,7 @@ private:
 
     // Round the item to the seeded side, then the finger lifts and the ring fills.
     void AroundItem() {
-        ItemData* item = bot->itemInPlay();
+        ItemData* item = bot->ItemInPlay();
         if (!item) return End();
         Vector2 centre = Flat(item->model->Position());
         Vector2 at = Flat(player->Position());
@@ -173,7 +173,7 @@ private:
 
     // Over the target and beyond without lifting, back onto it, a still hold, then let go.
     void OverTarget() {
-        ItemData* item = bot->itemInPlay();
+        ItemData* item = bot->ItemInPlay();
         ItemTarget* target = item ? OpenTarget(*item) : nullptr;
         Vector2 at = Flat(player->Position());
         switch (stage) {
@@ -384,8 +384,9 @@ protected:
             onFrame(person);
         }
         round.won = log->Contains("End Game [win:True]");
-        round.end = fmt::format("bot phase {}, act {} step {}, player at ({:.2f}, {:.2f})", int(bot.phase()),
-                                int(person.act()), person.step(), player.Position().x, player.Position().z);
+        round.end =
+            fmt::format("bot phase {}, act {} step {}, player at ({:.2f}, {:.2f})", int(bot.CurrentPhase()),
+                        int(person.act()), person.step(), player.Position().x, player.Position().z);
         for (ItemData* item : FindObjectsOfType<ItemData>()) {
             round.end += fmt::format("; {} {} at ({:.2f}, {:.2f})", item->model->gameObject().name,
                                      int(item->state), item->model->Position().x, item->model->Position().z);

@@ -8,6 +8,8 @@
 
 #include "autoplay/AutoplayBot.h"
 #include "autoplay/AutoplayRun.h"
+#include "autoplay/GridBot.h"
+#include "autoplay/HomeBot.h"
 #include "framework/LevelManager.h"
 #include "framework/PrefKeys.h"
 #include "heist/ItemData.h"
@@ -17,6 +19,7 @@
 #include "platform/core/Transform.h"
 #include "platform/input/InputRecording.h"
 #include "platform/input/InputSystem.h"
+#include "platform/input/KeyCode.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "tests/support/HomeownerGame.h"
 
@@ -53,7 +56,10 @@ protected:
             state.items.push_back(static_cast<int>(item->state));
         // The bot is no part of what a replay reproduces: it only touched the screen.
         for (Transform* transform : FindObjectsOfType<Transform>()) {
-            if (transform->gameObject().GetComponent<AutoplayBot>()) continue;
+            GameObject& object = transform->gameObject();
+            if (object.GetComponent<AutoplayBot>() || object.GetComponent<GridBot>() ||
+                object.GetComponent<HomeBot>())
+                continue;
             state.positions.emplace_back(transform->gameObject().name, transform->Position());
         }
         state.rounds = run->Rounds();
@@ -95,6 +101,8 @@ protected:
             EXPECT_FLOAT_EQ(replayed.rounds[i].seconds, recorded.rounds[i].seconds);
             EXPECT_EQ(replayed.rounds[i].delivered, recorded.rounds[i].delivered);
             EXPECT_EQ(replayed.rounds[i].takenBack, recorded.rounds[i].takenBack);
+            EXPECT_EQ(replayed.rounds[i].gridHouse, recorded.rounds[i].gridHouse);
+            EXPECT_EQ(replayed.rounds[i].placed, recorded.rounds[i].placed);
         }
     }
 
@@ -118,6 +126,34 @@ TEST_F(ReplayTest, ARecordedBotRunReplaysToTheSameEnd) {
     EndState replayed = Replay(recording);
     ExpectSame(replayed, recorded);
     EXPECT_TRUE(log->Contains("replay: level 1 won in"));
+    EXPECT_TRUE(log->Errors().empty()) << log->Errors().front();
+}
+
+// From the game's first level the back key goes home and GRID HOUSE leads in; the bot furnishes
+// the house, HOME and Play lead back to the level. The replay ends there too, with the same round.
+TEST_F(ReplayTest, ARecordedRunThroughTheGridHouseReplaysToTheSameEnd) {
+    Input().StartRecording();
+    GridBot::AttachOnLoad(*engine);
+    HomeBot::AttachOnLoad(*engine);
+    Begin("autoplay");
+    StepFrames(2);
+    Script().Key(KeyCode::Escape, 0, 0.05f);
+    StepFrames(3);
+    Press("GridHouseButton");
+    ASSERT_EQ(engine->ActiveScene().name, "GridHouse");
+    for (int frame = 0; frame < 60 * 120 && run->Rounds().empty(); ++frame) StepFrames(1);
+    ASSERT_EQ(run->Rounds().size(), 1u) << "the grid house was not furnished within two simulated minutes";
+    for (int frame = 0; frame < 60 * 10 && FindObjectsOfType<LevelManager>().empty(); ++frame) StepFrames(1);
+    ASSERT_FALSE(FindObjectsOfType<LevelManager>().empty()) << "HOME and Play never led back to the game";
+    StepSeconds(1);
+    InputRecording recording = Input().StopRecording();
+    EndState recorded = Capture();
+    ASSERT_TRUE(recorded.rounds.front().gridHouse && recorded.rounds.front().won);
+
+    EndState replayed = Replay(recording);
+    ExpectSame(replayed, recorded);
+    EXPECT_TRUE(log->Contains("replay: grid house won in"));
+    EXPECT_FALSE(FindObjectsOfType<LevelManager>().empty());
     EXPECT_TRUE(log->Errors().empty()) << log->Errors().front();
 }
 

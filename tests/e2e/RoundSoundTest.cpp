@@ -71,9 +71,9 @@ protected:
 
 TEST_F(RoundSoundTest, AWonRoundSoundsEveryMomentAndPaysItsCoinsIntoTheCounter) {
     AutoplayBot& bot = *GameObject::Create("Bot")->AddComponent<AutoplayBot>();
-    for (int frame = 0; frame < 60 * 90 && bot.phase() != AutoplayBot::Phase::Finished; ++frame)
+    for (int frame = 0; frame < 60 * 90 && bot.CurrentPhase() != AutoplayBot::Phase::Finished; ++frame)
         StepFrames(1);
-    ASSERT_EQ(bot.phase(), AutoplayBot::Phase::Finished);
+    ASSERT_EQ(bot.CurrentPhase(), AutoplayBot::Phase::Finished);
     StepSeconds(0.3f);
     const GameObject* burst = GameObject::Find("CoinBurst");
     ASSERT_NE(burst, nullptr);

@@ -145,6 +145,20 @@ TEST_F(EnemyRetrievalTest, GivesUpWhenTheItemIsDeliveredFirst) {
     EXPECT_FALSE(data->home->gameObject().ActiveSelf()) << "the home stays off until a put-back";
 }
 
+// Delivered between two of his checks and touching his live trigger: it stays delivered.
+TEST_F(EnemyRetrievalTest, NeverTakesAnItemDeliveredBeforeHeGivesUp) {
+    bed->data->model->SetPosition({0, 0.5f, 9});
+    ASSERT_TRUE(StepUntil([&] { return data->attackingToItem; }, 0.2f));
+    ASSERT_TRUE(Reach().IsEnabled());
+    bed->data->isEnable = false;
+    bed->data->state = ItemStateEnum::Done;
+    bed->data->model->SetPosition(Reach().transform().Position());
+    StepFrames(3);
+    EXPECT_FALSE(data->taker->pickedUp);
+    EXPECT_EQ(bed->data->state, ItemStateEnum::Done);
+    ASSERT_TRUE(StepUntil([&] { return !data->attackingToItem; }, 0.3f)) << "he gives up";
+}
+
 TEST_F(EnemyRetrievalTest, ATakerDestroyedMidChaseEndsTheChaseWithOneErrorLine) {
     bed->data->model->SetPosition({0, 0.5f, 9});
     ASSERT_TRUE(StepUntil([&] { return data->attackingToItem; }, 0.2f));

@@ -202,8 +202,7 @@ TEST_F(GameUiTest, BothBackKeysLeaveEveryGameScreenForTheHomeScreen) {
 }
 
 // Coming back to the first scene builds its objects again: those kept across scenes stay one of
-// each, and the level-loaded announcement says once, not on every visit, that the first scene has
-// no flow service.
+// each, and the level-loaded announcement finds the home screen's flow service every time.
 TEST_F(GameUiTest, ReturningHomeFiveTimesKeepsOneOfEachKeptObject) {
     Boot();
     auto kept = [this] {
@@ -221,7 +220,7 @@ TEST_F(GameUiTest, ReturningHomeFiveTimesKeepsOneOfEachKeptObject) {
         ASSERT_EQ(engine->ActiveScene().buildIndex, 2);
         EXPECT_EQ(kept(), first) << "visit " << visit;
     }
-    EXPECT_EQ(log->Count("Place the GameFlowService object"), 1u);
+    EXPECT_TRUE(log->Errors().empty()) << log->Errors().front();
     EXPECT_EQ(FindObjectsOfType<AnalyticsInitializer>().size(), 1u);
     EXPECT_EQ(FindObjectsOfType<AppEventsTracker>().size(), 1u);
     EXPECT_EQ(FindObjectsOfType<BrovintelPersistentRoot>().size(), 1u);
