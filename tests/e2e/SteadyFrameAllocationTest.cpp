@@ -107,8 +107,8 @@ TEST_F(SteadyFrameTest, SteadyPlayInEveryShippedLevelAllocatesNothingAndDrawsInF
 
 // A round the bot plays brings events (pickups start tweens and routines, place items, plan paths):
 // their frames stay within the bound of what they allocate today (about 330: the bot's plans and
-// the cones it plans round, a pickup's tweens and instantiations), so no change brings back what was removed (19 482
-// allocations in these frames before the steady frame allocated nothing).
+// the cones it plans round, a pickup's tweens and instantiations), so no change brings back what was removed
+// (19 482 allocations in these frames before the steady frame allocated nothing).
 TEST_F(SteadyFrameTest, FramesOfABotRoundAllocateNoMoreThanTheirBound) {
     AutoplayBot::AttachOnLoad(*engine);
     PlayerPrefs::SetInt(PrefKeys::LEVEL, 0);
