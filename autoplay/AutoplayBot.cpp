@@ -148,17 +148,17 @@ void AutoplayBot::Hold() {
 // Furniture standing, lying or delivered (all but the item in play and what is carried) stops a
 // carried item as a wall does. The grid for the bot's radius leaves out the navigation obstacles,
 // and a dropped item's stays off until a homeowner puts it back: the plan adds the boxes itself.
-std::vector<Bounds> AutoplayBot::Furniture(float feet) const {
-    std::vector<Bounds> boxes;
-    for (ItemData* data : FindObjectsOfType<ItemData>()) {
+void AutoplayBot::GatherFurniture(float feet) {
+    obstacles.clear();
+    FindObjectsOfType(itemScratch);
+    for (ItemData* data : itemScratch) {
         if (data == item.Get() || data->state == ItemStateEnum::Hold) continue;
         for (const Ref<Collider>& collider : data->colliders) {
             if (!collider || collider->isTrigger) continue;
             Bounds box = collider->bounds();
-            if (box.Max().y > feet + 0.3f && box.Min().y < feet + 2.0f) boxes.push_back(box);
+            if (box.Max().y > feet + 0.3f && box.Min().y < feet + 2.0f) obstacles.push_back(box);
         }
     }
-    return boxes;
 }
 
 bool AutoplayBot::Watchful(const EnemyData& enemy) const {
@@ -214,7 +214,9 @@ void AutoplayBot::MarkCone(const EnemyData& enemy, const Vector3& eye, const Vec
 bool AutoplayBot::Route(const Vector2& from, const Vector2& goal, float radius,
                         std::span<const Bounds> obstacles, NavPath& route) const {
     float y = player->Position().y;
-    return Navigation::CalculatePath({from.x, y, from.y}, {goal.x, y, goal.y}, radius, route, obstacles);
+    // Up to a tenth: the grid kept for each radius then serves items of about the same size.
+    const float rounded = std::ceil(radius * 10 - 1e-3f) / 10;
+    return Navigation::CalculatePath({from.x, y, from.y}, {goal.x, y, goal.y}, rounded, route, obstacles);
 }
 
 void AutoplayBot::Plan(const Vector2& from, const Vector2& goal, float radius) {
@@ -222,8 +224,7 @@ void AutoplayBot::Plan(const Vector2& from, const Vector2& goal, float radius) {
     waypoint = 1;
     replanTimer = 0.5f;
     pathRoundCones = false;
-    NavPath route;
-    std::vector<Bounds> obstacles = Furniture(player->Position().y);
+    GatherFurniture(player->Position().y);
     if (!Route(from, goal, radius, obstacles, route)) {
         // Off the grid (pressed against a wall): straight at the goal until a plan works again.
         path = {from, goal};
@@ -232,11 +233,10 @@ void AutoplayBot::Plan(const Vector2& from, const Vector2& goal, float radius) {
     // Carrying: round the cones when a way round reaches as near the goal as the way through.
     size_t furniture = obstacles.size();
     if (current == Phase::ToTarget) AddCones(obstacles, player->Position().y);
-    NavPath round;
     if (obstacles.size() > furniture && Route(from, goal, radius, obstacles, round) &&
         glm::distance(Flat(round.corners.back()), goal) <=
             glm::distance(Flat(route.corners.back()), goal) + cornerReach) {
-        route = std::move(round);
+        std::swap(route, round);
         pathRoundCones = true;
     }
     for (const Vector3& corner : route.corners) path.push_back(Flat(corner));

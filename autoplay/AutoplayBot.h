@@ -7,11 +7,11 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/nav/NavPath.h"
 
 namespace hh {
 class Engine;
 class Joystick;
-struct NavPath;
 class ScriptedInput;
 class Transform;
 }  // namespace hh
@@ -73,7 +73,8 @@ private:
     void Plan(const hh::Vector2& from, const hh::Vector2& goal, float radius);
     bool Route(const hh::Vector2& from, const hh::Vector2& goal, float radius,
                std::span<const hh::Bounds> obstacles, hh::NavPath& route) const;
-    std::vector<hh::Bounds> Furniture(float feet) const;
+    // Fills `obstacles` with the boxes a carried item must keep clear of.
+    void GatherFurniture(float feet);
     // Boxes over the floor each watchful homeowner's cone covers, clipped by walls: the carrying
     // bot plans round them. A cone the player already stands in is left out.
     void AddCones(std::vector<hh::Bounds>& boxes, float feet);
@@ -103,6 +104,11 @@ private:
     hh::Ref<PlayerTaker> playerTaker;
     hh::Ref<hh::Joystick> joystick;
     std::vector<hh::Ref<EnemyData>> homeowners;
+    // A plan's lists, kept between plans.
+    std::vector<ItemData*> itemScratch;
+    std::vector<hh::Bounds> obstacles;
+    hh::NavPath route;
+    hh::NavPath round;
     hh::Ref<ItemData> item;
     hh::Ref<ItemTarget> target;
     bool pressed = false;

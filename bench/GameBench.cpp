@@ -189,14 +189,16 @@ void Simulated() {
             "{:.2f}, "
             "\"load_frame_us\": {:.0f}, \"first_frames_max_us\": {:.0f}, \"activation_us\": {:.0f}, "
             "\"load_navigation_us\": {:.0f}, "
-            "\"grid_cells\": {}, \"phases_us\": {{\"update\": {:.1f}, \"physics\": {:.1f}, \"navigation\": "
+            "\"grid_cells\": {}, \"phases_us\": {{\"update\": {:.1f}, \"input\": {:.1f}, \"physics\": "
             "{:.1f}, "
-            "\"ui\": {:.1f}}}}}\n",
+            "\"animation\": {:.1f}, \"navigation\": {:.1f}, \"ui\": {:.1f}, \"render\": {:.1f}}}}}\n",
             number, frames.size(), sum / n, Median(frames), Max(frames), bulletMicros / n,
             bulletMicros > 0 ? sum / bulletMicros : 0, static_cast<double>(allocations) / n, loadFrame,
             Max(firstFrames), ActivationMicros(game, number), loadNavigation, grid.Width() * grid.Depth(),
-            PhaseMicros(phases, FramePhase::Update, n), PhaseMicros(phases, FramePhase::Physics, n),
-            PhaseMicros(phases, FramePhase::Navigation, n), PhaseMicros(phases, FramePhase::UI, n));
+            PhaseMicros(phases, FramePhase::Update, n), PhaseMicros(phases, FramePhase::Input, n),
+            PhaseMicros(phases, FramePhase::Physics, n), PhaseMicros(phases, FramePhase::Animation, n),
+            PhaseMicros(phases, FramePhase::Navigation, n), PhaseMicros(phases, FramePhase::UI, n),
+            PhaseMicros(phases, FramePhase::Render, n));
     }
 }
 

@@ -125,27 +125,49 @@ void Item::Deliver(ItemTarget& chosen) {
     });
 }
 
+bool Item::BoxClear(const hh::BoxCollider& box, const hh::Vector3& centre, const hh::Quaternion& rotation,
+                    const hh::Rigidbody* carrier) const {
+    std::array<hh::Ref<hh::Collider>, 8> found;
+    hh::Vector3 half =
+        glm::max(box.size * glm::abs(box.transform().LossyScale()) * 0.5f - fitSlack, hh::Vector3(0.01f));
+    int count = hh::Physics::OverlapBoxNonAlloc(centre, half, rotation, found,
+                                                hh::Physics::CollisionMask(box.gameObject().layer), false);
+    for (int i = 0; i < count; ++i) {
+        hh::Collider* other = found[i].Get();
+        if (!other || (carrier && other->attachedRigidbody() == carrier)) continue;
+        bool mine = std::any_of(data->colliders.begin(), data->colliders.end(),
+                                [other](const hh::Ref<hh::Collider>& own) { return own.Get() == other; });
+        if (!mine) return false;
+    }
+    return true;
+}
+
 bool Item::Fits(const hh::Vector3& pivot, const hh::Quaternion& turn, const hh::Vector3& offset,
                 const hh::Rigidbody* carrier) const {
-    std::array<hh::Ref<hh::Collider>, 8> found;
-    auto mine = [&](const hh::Collider* collider) {
-        return std::any_of(data->colliders.begin(), data->colliders.end(),
-                           [collider](const hh::Ref<hh::Collider>& own) { return own.Get() == collider; });
-    };
     for (const hh::Ref<hh::Collider>& collider : data->colliders) {
         auto* box = dynamic_cast<hh::BoxCollider*>(collider.Get());
         if (!box || !box->IsEnabled()) continue;
         const hh::Transform& at = box->transform();
         hh::Vector3 centre = pivot + turn * (at.TransformPoint(box->center) - pivot) + offset;
-        hh::Vector3 half =
-            glm::max(box->size * glm::abs(at.LossyScale()) * 0.5f - fitSlack, hh::Vector3(0.01f));
-        int count =
-            hh::Physics::OverlapBoxNonAlloc(centre, half, turn * at.Rotation(), found,
-                                            hh::Physics::CollisionMask(box->gameObject().layer), false);
-        for (int i = 0; i < count; ++i) {
-            hh::Collider* other = found[i].Get();
-            if (other && !mine(other) && (!carrier || other->attachedRigidbody() != carrier)) return false;
-        }
+        if (!BoxClear(*box, centre, turn * at.Rotation(), carrier)) return false;
+    }
+    return true;
+}
+
+bool Item::FitsInHands(const hh::Transform& holder, const hh::Vector3& pivot, const hh::Quaternion& turn,
+                       const hh::Rigidbody* carrier) const {
+    const hh::Transform& model = *data->model;
+    hh::Vector3 holdPosition = holder.TransformPoint(data->localPosOnHold);
+    hh::Quaternion holdRotation = holder.Rotation() * hh::math::Euler(data->localEulerOnHold);
+    hh::Quaternion fromModel = glm::inverse(model.Rotation());
+    for (const hh::Ref<hh::Collider>& collider : data->colliders) {
+        auto* box = dynamic_cast<hh::BoxCollider*>(collider.Get());
+        if (!box || !box->IsEnabled()) continue;
+        const hh::Transform& at = box->transform();
+        // The box where it sits on the model, carried over to the model's pose in the hands.
+        hh::Vector3 onModel = fromModel * (at.TransformPoint(box->center) - model.Position());
+        hh::Vector3 centre = pivot + turn * (holdPosition + holdRotation * onModel - pivot);
+        if (!BoxClear(*box, centre, turn * holdRotation * fromModel * at.Rotation(), carrier)) return false;
     }
     return true;
 }

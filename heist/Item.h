@@ -6,8 +6,9 @@
 #include "platform/core/TypeRegistry.h"
 
 namespace hh {
+class BoxCollider;
 class Rigidbody;
-}
+}  // namespace hh
 
 class ItemData;
 class ItemTarget;
@@ -41,8 +42,16 @@ public:
     // clear of everything they collide with but themselves and the body `carrier`.
     bool Fits(const hh::Vector3& pivot, const hh::Quaternion& turn, const hh::Vector3& offset,
               const hh::Rigidbody* carrier) const;
+    // Whether the item, in its hold pose under `holder` turned by `turn` about `pivot`, would stay
+    // clear of everything it collides with but itself and the body `carrier`.
+    bool FitsInHands(const hh::Transform& holder, const hh::Vector3& pivot, const hh::Quaternion& turn,
+                     const hh::Rigidbody* carrier) const;
 
 private:
+    // Whether a box of this item at `centre` with half extents `half`, turned `rotation`, meets
+    // nothing but the item itself and the body `carrier`.
+    bool BoxClear(const hh::BoxCollider& box, const hh::Vector3& centre, const hh::Quaternion& rotation,
+                  const hh::Rigidbody* carrier) const;
     // The item's own kinematic body on, or off while it rides in its carrier's body.
     void SetOwnBody(bool own);
     void Deliver(ItemTarget& chosen);

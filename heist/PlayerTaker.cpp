@@ -66,6 +66,12 @@ void PlayerTaker::StartPickupTimer(Item& target) {
             .SetTarget(*this)
             .OnComplete([self, pending] {
                 if (!pending || pending->data->state != ItemStateEnum::PickingUp) return;
+                // No heading where the load fits in the hands: the item stays where it lies.
+                if (!self->FaceWhereLoadFits(*pending)) {
+                    pending->data->state = ItemStateEnum::None;
+                    self->StopPickupTimer();
+                    return;
+                }
                 self->stopPickupTimerTween = hh::Tweens::Float(1, 0, fadeDuration, [self](float v) {
                                                  self->SetDiscAlpha(0.5f * v);
                                              }).SetTarget(*self);

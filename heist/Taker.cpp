@@ -76,6 +76,21 @@ bool Taker::LoadFits(const hh::Quaternion& turn) {
     return item->Fits(transform().Position(), turn, hh::Vector3(0), GetComponentInParent<hh::Rigidbody>());
 }
 
+bool Taker::FaceWhereLoadFits(const Item& load) {
+    if (!itemPlaceHolder) return true;
+    hh::Rigidbody* body = GetComponentInParent<hh::Rigidbody>();
+    hh::Transform& turned = body ? body->transform() : transform();
+    hh::Vector3 pivot = transform().Position();
+    for (float degrees :
+         {0.0f, 30.0f, -30.0f, 60.0f, -60.0f, 90.0f, -90.0f, 120.0f, -120.0f, 150.0f, -150.0f, 180.0f}) {
+        hh::Quaternion turn = hh::math::AngleAxis(degrees, hh::math::Up);
+        if (!load.FitsInHands(*itemPlaceHolder, pivot, turn, body)) continue;
+        if (degrees != 0) turned.SetRotation(turn * turned.Rotation());
+        return true;
+    }
+    return false;
+}
+
 hh::Routine Taker::EnableCollisionByDistance(hh::Ref<Taker> taker, hh::Ref<Item> value) {
     IgnoreItemCollision(true, value.Get());
     float d0 = ignoredItem ? glm::distance(transform().Position(), ignoredItem->transform().Position()) : 0;

@@ -48,6 +48,10 @@ public:
     // clear of everything it collides with; true with empty hands, false while it is still on its
     // way into the hands.
     bool LoadFits(const hh::Quaternion& turn);
+    // Turns this carrier by the smallest of a few steps about its position to where `load`, in the
+    // hands, would stay clear of walls and furniture; false, unturned, when no heading fits. Taking
+    // an item while facing a wall would otherwise put the load through the wall.
+    bool FaceWhereLoadFits(const Item& load);
     // Collisions with the item stay off until this carrier is 0.3 farther from it than now, the item
     // lies free and their colliders' bounds are apart; then `taker`'s puppet becomes active.
     hh::Routine EnableCollisionByDistance(hh::Ref<Taker> taker, hh::Ref<Item> value);

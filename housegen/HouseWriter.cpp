@@ -1,5 +1,6 @@
 #include "housegen/HouseWriter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -10,6 +11,9 @@ using Json = nlohmann::ordered_json;
 namespace {
 
 constexpr double groundMargin = 30;
+// Room round the play area for the navigation grid: a homeowner or the bot walking round a
+// corner of the house or a target stays on it.
+constexpr double playMargin = 6;
 
 // Rounded to a thousandth, whole numbers as whole: the same text on every machine.
 Json Num(double value) {
@@ -31,6 +35,22 @@ Json Box(const std::string& name, const HouseRect& rect, double y, double height
              {{"position", Vec(rect.CentreX(), y, rect.CentreZ())},
               {"scale", Vec(rect.Width(), height, rect.Depth())}}},
             {"components", components}};
+}
+
+// The house, the yard, the targets, the player's start and the homeowners' points.
+HouseRect PlayArea(const HousePlan& plan) {
+    HouseRect area = plan.outline;
+    auto hold = [&area](double x, double z) {
+        area = {std::min(area.x0, x), std::min(area.z0, z), std::max(area.x1, x), std::max(area.z1, z)};
+    };
+    hold(plan.yard.x0, plan.yard.z0);
+    hold(plan.yard.x1, plan.yard.z1);
+    hold(plan.playerX, plan.playerZ);
+    for (const HouseTarget& target : plan.targets) hold(target.x, target.z);
+    for (const HouseHomeowner& homeowner : plan.homeowners) {
+        for (const auto& point : homeowner.points) hold(point.first, point.second);
+    }
+    return area.Grown(playMargin);
 }
 
 Json House(const HousePlan& plan) {
@@ -134,6 +154,12 @@ std::string HouseWriter::Write(const HousePlan& plan) {
          {"components",
           {{{"type", "MeshRenderer"}, {"mesh", "Cube"}, {"materials", {"materials/Grass.json"}}},
            {{"type", "BoxCollider"}}}}});
+    const HouseRect area = PlayArea(plan);
+    children.push_back({{"name", "NavigationBounds"},
+                        {"components",
+                         {{{"type", "NavMeshBounds"},
+                           {"center", Vec(area.CentreX(), 0, area.CentreZ())},
+                           {"size", Vec(area.Width(), 10, area.Depth())}}}}});
     children.push_back(Box("Yard", plan.yard, -0.015, 0.01, "materials/Path.json", false));
     children.push_back(House(plan));
     AddFurniture(plan, children);

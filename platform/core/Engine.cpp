@@ -76,10 +76,9 @@ void Engine::StartPending() {
     for (auto& ref : starting) {
         Behaviour* behaviour = ref.Get();
         if (!behaviour || behaviour->started) continue;
-        if (!behaviour->IsActiveAndEnabled() || !behaviour->awoken) {
-            pendingStart.push_back(ref);
-            continue;
-        }
+        // One that is not live yet is queued again by its OnEnable, so inactive levels cost
+        // nothing here frame after frame.
+        if (!behaviour->IsActiveAndEnabled() || !behaviour->awoken) continue;
         behaviour->started = true;
         Guard(behaviour, "Start", [behaviour] { behaviour->Start(); });
     }
@@ -165,7 +164,6 @@ void Engine::ComponentAdded(Component& component, uint32_t phases) {
     if (!behaviour) return;
     behaviour->phases = phases;
     if (phases != PhaseNone) phaseList.push_back({behaviour, phases});
-    pendingStart.emplace_back(behaviour);
     if (construction > 0) {
         pendingAwake.emplace_back(behaviour);
         return;
@@ -196,6 +194,7 @@ void Engine::Activate(Behaviour& behaviour) {
     if (!alive || !behaviour.enabled || behaviour.enableCalled) return;
     if (!behaviour.gameObject().ActiveInHierarchy()) return;
     behaviour.enableCalled = true;
+    if (!behaviour.started) pendingStart.emplace_back(behaviour);
     Guard(&behaviour, "OnEnable", [&behaviour] { behaviour.OnEnable(); });
 }
 

@@ -182,6 +182,9 @@ void DontDestroyOnLoad(GameObject* object);
 
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+// Same, into `found` (cleared first), so a caller that keeps the list allocates nothing once warm.
+template <class T>
+void FindObjectsOfType(std::vector<T*>& found, bool includeInactive = false);
 template <class T>
 T* FindObjectOfType(bool includeInactive = false);
 
@@ -194,6 +197,13 @@ namespace hh {
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive) {
     std::vector<T*> found;
+    FindObjectsOfType(found, includeInactive);
+    return found;
+}
+
+template <class T>
+void FindObjectsOfType(std::vector<T*>& found, bool includeInactive) {
+    found.clear();
     Engine::Get().ForEachObject(
         [&](GameObject& object) {
             for (const auto& component : object.Components()) {
@@ -202,7 +212,6 @@ std::vector<T*> FindObjectsOfType(bool includeInactive) {
             }
         },
         includeInactive);
-    return found;
 }
 
 template <class T>

@@ -16,4 +16,23 @@ Bounds WorldBox(const Transform& transform, const Vector3& center, const Vector3
     return box;
 }
 
+const Bounds& GatheredBox::Take(const Transform& transform, const Vector3& center, const Vector3& size) {
+    box = WorldBox(transform, center, size);
+    stamp = transform.ChangeStamp();
+    takenCenter = center;
+    takenSize = size;
+    return box;
+}
+
+bool GatheredBox::Moved(const Transform& transform, const Vector3& center, const Vector3& size) {
+    // The box is only recomputed when the fields or the pose may have moved it.
+    if (transform.ChangeStamp() == stamp && center == takenCenter && size == takenSize) return false;
+    Bounds now = WorldBox(transform, center, size);
+    if (now.center != box.center || now.extents != box.extents) return true;
+    stamp = transform.ChangeStamp();
+    takenCenter = center;
+    takenSize = size;
+    return false;
+}
+
 }  // namespace hh

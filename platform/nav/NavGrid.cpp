@@ -107,7 +107,8 @@ void NavGrid::Bake(const std::vector<Bounds>& floors, const std::vector<Bounds>&
     originZ = area->Min().z - cs;
 
     RasteriseFloors(floors);
-    std::vector<uint8_t> floorOpen(floorHeight.size());
+    std::vector<uint8_t>& floorOpen = openScratch;
+    floorOpen.resize(floorHeight.size());
     for (size_t c = 0; c < floorHeight.size(); ++c) floorOpen[c] = !std::isnan(floorHeight[c]);
     RasteriseObstacles(statics, floorOpen);
     BuildErosionSpans();
@@ -149,7 +150,7 @@ int NavGrid::AddObstacle(const Bounds& box) {
         return -1;
     }
     int id = nextObstacleId++;
-    Obstacle& obstacle = obstacles[id];
+    Obstacle& obstacle = TakeObstacle(id);
     obstacle.box = box;
     CarvedCells(box, obstacle.cells);
     AddBlockers(obstacle.cells, 1);
@@ -165,8 +166,18 @@ bool NavGrid::RemoveObstacle(int id) {
     }
     AddBlockers(found->second.cells, -1);
     if (RefreshCells(found->second.cells)) ++version;
-    obstacles.erase(found);
+    spareObstacles.push_back(obstacles.extract(found));
     return true;
+}
+
+NavGrid::Obstacle& NavGrid::TakeObstacle(int id) {
+    if (spareObstacles.empty()) return obstacles[id];
+    // A freed obstacle's node and cell list serve the next one, so carving and freeing in turn
+    // allocates nothing once warm.
+    auto node = std::move(spareObstacles.back());
+    spareObstacles.pop_back();
+    node.key() = id;
+    return obstacles.insert(std::move(node)).position->second;
 }
 
 bool NavGrid::MoveObstacle(int id, const Bounds& box) {

@@ -103,6 +103,8 @@ private:
     CellRect Footprint(const Bounds& box) const;
     bool BlocksBand(const Bounds& box, float floorY) const;
 
+    // A new entry for the obstacle `id`, reusing a freed one's storage when there is one.
+    Obstacle& TakeObstacle(int id);
     void ResetGrid();
     void RasteriseFloors(const std::vector<Bounds>& floors);
     void RasteriseObstacles(const std::vector<Bounds>& statics, std::vector<uint8_t>& floorOpen) const;
@@ -139,6 +141,7 @@ private:
     std::vector<uint8_t> walkable;   // baked and not carved
     std::vector<int> erosionSpans;   // per row offset of the erosion, its half-width in cells
     std::unordered_map<int, Obstacle> obstacles;
+    std::vector<std::unordered_map<int, Obstacle>::node_type> spareObstacles;
     int nextObstacleId = 0;
     uint64_t version = 0;
 
@@ -156,6 +159,7 @@ private:
     std::vector<OpenEntry> openList;
     std::vector<int32_t> cellScratch;  // the bake's row runs, region labels, the cells of the last path
     std::vector<int32_t> carveScratch;
+    std::vector<uint8_t> openScratch;  // the bake's floor cells not closed by a static obstacle
 };
 
 }  // namespace hh

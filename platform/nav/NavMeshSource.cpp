@@ -31,27 +31,13 @@ NavBakeBox NavMeshSource::BakeBox(const NavSystem& system) const {
 }
 
 void NavMeshSource::Gather(const NavSystem& system, std::vector<NavBakeBox>& boxes) {
-    gathered = BakeBox(system);
-    gatheredStamp = transform().ChangeStamp();
-    gatheredCenter = center;
-    gatheredSize = size;
-    boxes.push_back(gathered);
+    gatheredWalkable = walkable && system.IsWalkableLayer(gameObject().layer);
+    boxes.push_back({gathered.Take(transform(), center, size), gatheredWalkable});
 }
 
 bool NavMeshSource::ChangedSinceGather(const NavSystem& system) {
     bool walkableNow = walkable && system.IsWalkableLayer(gameObject().layer);
-    if (walkableNow != gathered.walkable) return true;
-    // The box is only recomputed when the fields or the pose may have moved it.
-    if (transform().ChangeStamp() == gatheredStamp && center == gatheredCenter && size == gatheredSize) {
-        return false;
-    }
-    NavBakeBox now = BakeBox(system);
-    if (now.bounds.center != gathered.bounds.center || now.bounds.extents != gathered.bounds.extents)
-        return true;
-    gatheredStamp = transform().ChangeStamp();
-    gatheredCenter = center;
-    gatheredSize = size;
-    return false;
+    return walkableNow != gatheredWalkable || gathered.Moved(transform(), center, size);
 }
 
 }  // namespace hh

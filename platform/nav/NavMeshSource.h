@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -35,10 +34,8 @@ public:
     bool ChangedSinceGather(const NavSystem& system);
 
 private:
-    NavBakeBox gathered;
-    uint64_t gatheredStamp = 0;
-    Vector3 gatheredCenter{0};
-    Vector3 gatheredSize{0};
+    GatheredBox gathered;
+    bool gatheredWalkable = true;
 };
 
 }  // namespace hh

@@ -1,11 +1,13 @@
 #include "platform/nav/NavSystem.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/core/FrameProfile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshBounds.h"
 #include "platform/nav/NavMeshObstacle.h"
 #include "platform/nav/NavMeshSource.h"
 
@@ -60,9 +62,9 @@ void NavSystem::Bake() {
         for (const auto& box : colliderScratch)
             boxScratch.push_back({box.bounds, IsWalkableLayer(box.layer)});
     }
+    GatherBounds();
     floors.clear();
     statics.clear();
-    radiusGrids.clear();
     for (const NavBakeBox& box : boxScratch) (box.walkable ? floors : statics).push_back(box.bounds);
     // A scene without floors has no navigation; that is no error.
     if (floors.empty()) {
@@ -70,7 +72,23 @@ void NavSystem::Bake() {
         return;
     }
     // Agents see the new grid version and re-plan on their next step.
-    grid.Bake(floors, statics, settings);
+    grid.Bake(floors, statics, bakeSettings);
+}
+
+void NavSystem::GatherBounds() {
+    bakeSettings = settings;
+    std::optional<Bounds> area;
+    for (const Ref<NavMeshBounds>& volume : boundsVolumes) {
+        NavMeshBounds* live = volume.Get();
+        if (!live) continue;
+        const Bounds& box = live->Gather();
+        if (area) {
+            area->Encapsulate(box);
+        } else {
+            area = box;
+        }
+    }
+    if (area) bakeSettings.bounds = area;
 }
 
 NavGrid& NavSystem::Grid() {
@@ -80,16 +98,7 @@ NavGrid& NavSystem::Grid() {
 
 void NavSystem::FindPath(const Vector3& start, const Vector3& goal, float agentRadius, NavPath& path,
                          std::span<const Bounds> obstacles) {
-    Grid();
-    auto found = std::find_if(radiusGrids.begin(), radiusGrids.end(),
-                              [&](const auto& entry) { return entry.first == agentRadius; });
-    if (found == radiusGrids.end()) {
-        NavGridSettings own = settings;
-        own.agentRadius = agentRadius;
-        found = radiusGrids.insert(radiusGrids.end(), {agentRadius, NavGrid()});
-        if (!floors.empty()) found->second.Bake(floors, statics, own);
-    }
-    NavGrid& own = found->second;
+    NavGrid& own = GridForRadius(agentRadius);
     carveIds.clear();
     for (const Bounds& box : obstacles) {
         if (int id = own.AddObstacle(box); id >= 0) carveIds.push_back(id);
@@ -99,6 +108,24 @@ void NavSystem::FindPath(const Vector3& start, const Vector3& goal, float agentR
     for (int id : carveIds) own.RemoveObstacle(id);
 }
 
+NavGrid& NavSystem::GridForRadius(float agentRadius) {
+    Grid();
+    auto found = std::find_if(radiusGrids.begin(), radiusGrids.end(),
+                              [agentRadius](const RadiusGrid& entry) { return entry.radius == agentRadius; });
+    if (found == radiusGrids.end())
+        found = radiusGrids.insert(radiusGrids.end(), {agentRadius, -1, NavGrid()});
+    if (found->bake == bakeCount) return found->grid;
+    found->bake = bakeCount;
+    if (floors.empty()) {
+        found->grid.Clear();
+        return found->grid;
+    }
+    NavGridSettings own = bakeSettings;
+    own.agentRadius = agentRadius;
+    found->grid.Bake(floors, statics, own);
+    return found->grid;
+}
+
 void NavSystem::AddSource(NavMeshSource& source) {
     AddOnce(sources, source);
     MarkSourcesChanged();
@@ -106,6 +133,16 @@ void NavSystem::AddSource(NavMeshSource& source) {
 
 void NavSystem::RemoveSource(NavMeshSource& source) {
     RemoveFrom(sources, source);
+    MarkSourcesChanged();
+}
+
+void NavSystem::AddBounds(NavMeshBounds& bounds) {
+    AddOnce(boundsVolumes, bounds);
+    MarkSourcesChanged();
+}
+
+void NavSystem::RemoveBounds(NavMeshBounds& bounds) {
+    RemoveFrom(boundsVolumes, bounds);
     MarkSourcesChanged();
 }
 
@@ -131,6 +168,10 @@ bool NavSystem::SourcesMoved() {
     for (const Ref<NavMeshSource>& source : sources) {
         NavMeshSource* live = source.Get();
         if (live && live->ChangedSinceGather(*this)) return true;
+    }
+    for (const Ref<NavMeshBounds>& volume : boundsVolumes) {
+        NavMeshBounds* live = volume.Get();
+        if (live && live->ChangedSinceGather()) return true;
     }
     return false;
 }

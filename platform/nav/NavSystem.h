@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <span>
-#include <utility>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -14,6 +13,7 @@
 namespace hh {
 
 class NavMeshAgent;
+class NavMeshBounds;
 class NavMeshObstacle;
 class NavMeshSource;
 
@@ -49,13 +49,16 @@ public:
     // The grid, re-baked first when its sources have changed.
     NavGrid& Grid();
     // A path for an agent of another radius, on a grid baked from the same sources with that radius
-    // (dynamic obstacles left out); the grid is kept until the sources change. The `obstacles` boxes
+    // (dynamic obstacles left out). The grid is kept, and re-baked in its own memory at its next use
+    // after the sources change; callers that round their radii share grids. The `obstacles` boxes
     // carve that grid for this query only.
     void FindPath(const Vector3& start, const Vector3& goal, float agentRadius, NavPath& path,
                   std::span<const Bounds> obstacles = {});
 
     void AddSource(NavMeshSource& source);
     void RemoveSource(NavMeshSource& source);
+    void AddBounds(NavMeshBounds& bounds);
+    void RemoveBounds(NavMeshBounds& bounds);
     void AddAgent(NavMeshAgent& agent);
     void RemoveAgent(NavMeshAgent& agent);
     void AddObstacle(NavMeshObstacle& obstacle);
@@ -66,19 +69,30 @@ public:
     void SceneUnloading(Scene& scene) override;
 
 private:
+    struct RadiusGrid {
+        float radius;
+        int bake;  // the bake whose input it holds
+        NavGrid grid;
+    };
+
     bool SourcesMoved();
+    // The settings of this bake: the live bounds volumes' box, when there are any, limits the grid.
+    void GatherBounds();
+    NavGrid& GridForRadius(float agentRadius);
     // Whether the physics world's static colliders changed since the last bake.
     bool StaticsChanged() const;
 
     NavGrid grid;
-    // Grids for other agent radii, dropped at every bake.
-    std::vector<std::pair<float, NavGrid>> radiusGrids;
+    // Grids for other agent radii.
+    std::vector<RadiusGrid> radiusGrids;
     NavGridSettings settings;
+    NavGridSettings bakeSettings;
     uint32_t walkableLayers = ~0u;
     bool sourcesChanged = false;
     int bakeCount = 0;
     uint64_t staticVersion = 0;
     std::vector<Ref<NavMeshSource>> sources;
+    std::vector<Ref<NavMeshBounds>> boundsVolumes;
     std::vector<Ref<NavMeshAgent>> agents;
     std::vector<Ref<NavMeshObstacle>> obstacles;
     std::vector<NavBakeBox> boxScratch;

@@ -2,6 +2,7 @@
 
 #include "platform/core/TypeRegistry.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshBounds.h"
 #include "platform/nav/NavMeshObstacle.h"
 #include "platform/nav/NavMeshSource.h"
 
@@ -9,6 +10,7 @@ namespace hh {
 
 void RegisterNavTypes(TypeRegistry& registry) {
     registry.Add<NavMeshAgent>("NavMeshAgent");
+    registry.Add<NavMeshBounds>("NavMeshBounds");
     registry.Add<NavMeshObstacle>("NavMeshObstacle");
     registry.Add<NavMeshSource>("NavMeshSource");
 }

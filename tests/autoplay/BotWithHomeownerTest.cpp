@@ -13,6 +13,7 @@
 #include "heist/Taker.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/nav/NavMeshBounds.h"
 #include "tests/support/HomeownerGame.h"
 
 namespace hh::test {
@@ -89,6 +90,11 @@ TEST_F(BotWithHomeownerTest, CarriesRoundAConeThatCoversTheWayWhenAWayRoundExist
     ItemTarget& target = *bed->targets.front();
     target.transform().SetPosition({-3, 0, -16});
     target.position = target.transform().Position();
+    // The play area, and so the navigation grid, reaches out to the moved target.
+    auto* area = FindObjectOfType<NavMeshBounds>();
+    ASSERT_NE(area, nullptr);
+    area->center.z -= 5;
+    area->size.z += 10;
     const Transform& player = GameObject::Find("Player")->transform();
     float still = 0, longestStill = 0;
     bool seen = false;

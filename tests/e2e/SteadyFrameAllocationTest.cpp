@@ -106,8 +106,9 @@ TEST_F(SteadyFrameTest, SteadyPlayInEveryShippedLevelAllocatesNothingAndDrawsInF
 }
 
 // A round the bot plays brings events (pickups start tweens and routines, place items, plan paths):
-// their frames stay within the bound of what they allocate today, so no change brings back what
-// was removed (19 482 allocations in these frames before the steady frame allocated nothing).
+// their frames stay within the bound of what they allocate today (about 330: the bot's plans and
+// the cones it plans round, a pickup's tweens and instantiations), so no change brings back what was removed
+// (19 482 allocations in these frames before the steady frame allocated nothing).
 TEST_F(SteadyFrameTest, FramesOfABotRoundAllocateNoMoreThanTheirBound) {
     AutoplayBot::AttachOnLoad(*engine);
     PlayerPrefs::SetInt(PrefKeys::LEVEL, 0);
@@ -120,7 +121,7 @@ TEST_F(SteadyFrameTest, FramesOfABotRoundAllocateNoMoreThanTheirBound) {
     EXPECT_NE(bot->CurrentPhase(), AutoplayBot::Phase::Finished) << "the round ended while measured";
     int64_t total = 0;
     for (int64_t count : counts) total += count;
-    EXPECT_LE(total, 600) << "allocations per frame: " << Listed(counts);
+    EXPECT_LE(total, 400) << "allocations per frame: " << Listed(counts);
 }
 
 // The counter sees an allocation made inside its scope, and none outside it.

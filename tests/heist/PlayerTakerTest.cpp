@@ -212,6 +212,34 @@ TEST_F(PlayerTakerTest, ACarriedItemStopsAtAWall) {
     EXPECT_EQ(item->data->state, ItemStateEnum::Hold);
 }
 
+// Facing a wall with the item beside it, the load would go into the hands through the wall: the
+// character turns to where it fits first, and the load never meets the wall.
+TEST_F(PlayerTakerTest, TakingAnItemWhileFacingAWallTurnsToWhereTheLoadFits) {
+    item->data->model->SetPosition({1.2f, 0.5f, 0});
+    auto* wall = GameObject::Create("Wall")->AddComponent<BoxCollider>();
+    wall->size = {1.6f, 3, 0.3f};
+    wall->transform().SetPosition({0, 1.5f, 1.3f});
+    ASSERT_TRUE(StepUntil(ItemStateEnum::Hold));
+    const Bounds wallBox = wall->bounds();
+    auto& load = dynamic_cast<BoxCollider&>(*item->data->colliders[0]);
+    // No corner of the load's box in or behind the wall, within its width.
+    auto throughTheWall = [&] {
+        for (int corner = 0; corner < 8; ++corner) {
+            Vector3 sign{corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1};
+            Vector3 at = load.transform().TransformPoint(load.center + 0.5f * sign * load.size);
+            bool within = at.x > wallBox.Min().x && at.x < wallBox.Max().x;
+            if (within && at.z > wallBox.Min().z + 0.05f) return true;
+        }
+        return false;
+    };
+    for (int frame = 0; frame < 30; ++frame) {
+        StepFrames(1);
+        EXPECT_FALSE(throughTheWall()) << "the load went into the wall, frame " << frame;
+    }
+    EXPECT_LT(glm::dot(taker->transform().Forward(), Vector3(0, 0, 1)), 0.9f) << "still facing the wall";
+    EXPECT_EQ(item->data->state, ItemStateEnum::Hold);
+}
+
 // Turning toward a wall beside the load would swing the load into it: the character turns only as
 // far as the load fits, and is never pushed back, at any frame rate.
 TEST_F(PlayerTakerTest, ALoadedCharacterDoesNotSwingItsLoadIntoAWall) {

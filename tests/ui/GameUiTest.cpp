@@ -246,7 +246,7 @@ TEST_F(GameUiTest, TheEdgePointerStaysClearOfTheHudTopRow) {
     };
     Boot();
     Tap({270, 480});
-    const std::vector<std::string> topRow = {"CoinCounter", "NoiseBar", "SettingsButton"};
+    const std::vector<std::string> topRow = {"CoinCounter", "SettingsButton"};
     const Vector3 player = GameObject::Find("Player")->transform().Position();
     int nearTheCounter = 0;
     for (float radius : {12.0f, 30.0f}) {

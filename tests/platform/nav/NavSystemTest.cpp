@@ -11,8 +11,10 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/nav/NavMeshBounds.h"
 #include "platform/nav/Navigation.h"
 #include "tests/platform/nav/NavWorld.h"
+#include "tests/support/AllocationCount.h"
 
 namespace hh {
 namespace {
@@ -139,6 +141,43 @@ TEST_F(NavSystemTest, PathsForAnotherRadiusKeepThatClearanceAndFollowTheSources)
     EXPECT_LT(wide.corners.back().z, 0);
 }
 
+// A level's ground reaching far past its play area: the bounds volume alone sets the grid's extent.
+TEST_F(NavSystemTest, ABoundsVolumeLimitsTheGridToItsBoxWhileItIsLive) {
+    SpawnSource(test::FloorBox(-60, -60, 60, 60));
+    SpawnSource(test::WallBox(-0.15f, -6, 0.15f, 2), false);
+    GameObject* holder = GameObject::Create("bounds");
+    holder->transform().SetPosition({10, 0, 0});
+    auto* volume = holder->AddComponent<NavMeshBounds>();
+    volume->size = {10, 4, 10};
+    EXPECT_EQ(Grid().Width(), 52) << "5 m either side at 0.2 m a cell, plus the padding ring";
+    EXPECT_EQ(Grid().Depth(), 52);
+    EXPECT_TRUE(Grid().IsWalkable({10, 0, 0}));
+    EXPECT_FALSE(Grid().IsWalkable({10, 0, 4.8f})) << "the box's edge is the floor's edge";
+    EXPECT_FALSE(Grid().IsWalkable({-10, 0, 0}));
+    NavPath path;
+    ASSERT_TRUE(Navigation::CalculatePath({8, 0, 0}, {12, 0, 0}, 0.8f, path));
+    EXPECT_EQ(path.status, NavPathStatus::Complete) << "grids for other radii keep to the box too";
+    ASSERT_TRUE(Navigation::CalculatePath({8, 0, 0}, {20, 0, 0}, 0.8f, path));
+    EXPECT_EQ(path.status, NavPathStatus::Partial);
+
+    // Moved onto the wall, it bakes the wall in; a second volume grows the grid to hold both.
+    holder->transform().SetPosition({0, 0, 0});
+    StepFrames(1);
+    EXPECT_FALSE(Grid().IsWalkable({0, 0, 0}));
+    EXPECT_TRUE(Grid().IsWalkable({-3, 0, 0}));
+    GameObject* other = GameObject::Create("more bounds");
+    other->AddComponent<NavMeshBounds>()->center = {0, 0, 20};
+    EXPECT_EQ(Grid().Depth(), 130) << "from z = -5 to 20.5";
+    EXPECT_TRUE(Grid().IsWalkable({-3, 0, 10}));
+
+    // Without a live volume the floors' footprint is the grid again.
+    volume->SetEnabled(false);
+    other->SetActive(false);
+    EXPECT_EQ(Grid().Width(), 602);
+    ASSERT_TRUE(Navigation::CalculatePath({8, 0, 0}, {20, 0, 0}, 0.8f, path));
+    EXPECT_EQ(path.status, NavPathStatus::Complete);
+}
+
 // Boxes given with one query keep that path clear of them and leave the next query's grid as baked.
 TEST_F(NavSystemTest, ObstaclesGivenWithAQueryCarveForThatQueryAlone) {
     BakeRoom({test::WallBox(-5, -0.15f, -0.7f, 0.15f), test::WallBox(0.7f, -0.15f, 3, 0.15f)});
@@ -152,6 +191,12 @@ TEST_F(NavSystemTest, ObstaclesGivenWithAQueryCarveForThatQueryAlone) {
     ASSERT_TRUE(Navigation::CalculatePath(from, to, 0.5f, straight));
     EXPECT_EQ(straight.corners.size(), 2u) << "the gap is open again for the next query";
     EXPECT_EQ(nav->BakeCount(), 1);
+
+    // A bot plans this way twice a second: once warm, carving, searching and freeing allocate nothing.
+    test::AllocationCount count;
+    for (int k = 0; k < 3; ++k) Navigation::CalculatePath(from, to, 0.5f, round, std::span(&plug, 1));
+    EXPECT_EQ(count.Count(), 0);
+    EXPECT_GT(round.corners.size(), 2u);
 }
 
 TEST_F(NavSystemTest, ObstaclesCarveOnEnableFreeOnDisableAndFollowMovesWithoutABake) {
