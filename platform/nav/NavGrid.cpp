@@ -132,6 +132,10 @@ void NavGrid::Bake(const std::vector<Bounds>& floors, const std::vector<Bounds>&
     }
     visits.assign(cells, 0);
     searchStamp = 0;
+    // A search holds at most every cell once on its path and a few times in its open list: room for
+    // that now keeps a long path in steady play from growing them.
+    cellScratch.reserve(cells);
+    openList.reserve(cells);
 }
 
 void NavGrid::ResetGrid() {

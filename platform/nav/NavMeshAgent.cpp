@@ -40,6 +40,8 @@ void NavMeshAgent::OnEnable() {
         return;
     }
     system->AddAgent(*this);
+    // Room for the corners of a long way across a house, so that planning in play does not grow it.
+    path.corners.reserve(kPathCornersReserved);
 }
 
 void NavMeshAgent::OnDisable() {

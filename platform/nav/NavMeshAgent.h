@@ -61,6 +61,7 @@ private:
 
     Vector3 velocity{0};
     float currentSpeed = 0;
+    static constexpr size_t kPathCornersReserved = 64;
     NavPath path;
     size_t nextCorner = 0;
     Vector3 target{0};
