@@ -137,15 +137,6 @@ Mesh::Vertex Transformed(Mesh::Vertex vertex, const Matrix4& matrix, const glm::
     return vertex;
 }
 
-Matrix4 PartMatrix(const ModelPart& part) {
-    Matrix4 matrix = glm::translate(Matrix4(1), part.offset) * glm::mat4_cast(math::Euler(part.euler));
-    // The primitives that are taller than wide are fitted into the unit box first.
-    Vector3 fit(1);
-    if (part.shape == PrimitiveType::Capsule || part.shape == PrimitiveType::Cylinder) fit = {1, 0.5f, 1};
-    if (part.shape == PrimitiveType::Plane) fit = {0.1f, 1, 0.1f};
-    return glm::scale(matrix, part.size * fit);
-}
-
 std::shared_ptr<Mesh> BuildPrimitive(PrimitiveType type);
 
 }  // namespace
@@ -190,6 +181,15 @@ std::shared_ptr<Mesh> BuildPrimitive(PrimitiveType type) {
     return mesh;
 }
 }  // namespace
+
+Matrix4 Mesh::PartMatrix(const ModelPart& part) {
+    Matrix4 matrix = glm::translate(Matrix4(1), part.offset) * glm::mat4_cast(math::Euler(part.euler));
+    // The primitives that are taller than wide are fitted into the unit box first.
+    Vector3 fit(1);
+    if (part.shape == PrimitiveType::Capsule || part.shape == PrimitiveType::Cylinder) fit = {1, 0.5f, 1};
+    if (part.shape == PrimitiveType::Plane) fit = {0.1f, 1, 0.1f};
+    return glm::scale(matrix, part.size * fit);
+}
 
 std::optional<PrimitiveType> Mesh::PrimitiveFromName(std::string_view name) {
     static const std::pair<std::string_view, PrimitiveType> names[] = {

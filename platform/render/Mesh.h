@@ -34,6 +34,8 @@ public:
     static std::shared_ptr<Mesh> FromModel(const Model& model);
     // The mesh of a loaded model, built once and shared while anyone holds it.
     static std::shared_ptr<Mesh> ForModel(const std::shared_ptr<const Model>& model);
+    // Where a model part's primitive lies in the model's space.
+    static Matrix4 PartMatrix(const ModelPart& part);
     static std::optional<PrimitiveType> PrimitiveFromName(std::string_view name);
 
     const std::vector<Vertex>& Vertices() const { return vertices; }

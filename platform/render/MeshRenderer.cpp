@@ -28,7 +28,19 @@ Bounds MeshRenderer::GetBounds() const {
 }
 
 void MeshRenderer::CollectDraws(const Camera& /*camera*/, std::vector<DrawItem>& out) {
-    AddDraws(DrawnMesh(), transform().LocalToWorldMatrix(), out);
+    const Matrix4& world = transform().LocalToWorldMatrix();
+    // A one-part model (a character's bone) draws the shared primitive with the part folded into
+    // the instance, so that all such parts of one shape go in one instanced call.
+    if (model && model->parts.size() == 1) {
+        const ModelPart& part = model->parts.front();
+        Matrix4 partMatrix = Mesh::PartMatrix(part);
+        // A mirrored part keeps its merged mesh, whose triangles are turned back the right way.
+        if (glm::determinant(glm::mat3(partMatrix)) > 0) {
+            AddDraws(Mesh::Primitive(part.shape), world * partMatrix, out, part.color);
+            return;
+        }
+    }
+    AddDraws(DrawnMesh(), world, out);
 }
 
 }  // namespace hh

@@ -32,7 +32,7 @@ constexpr int gameScene = 2;
 constexpr int roundFrames = 60 * 240;
 // The levels the homeowner test plays, one test each so that they run side by side; the shipped
 // level count is checked against it.
-constexpr int homeownerLevels = 4;
+constexpr int homeownerLevels = 5;
 
 // The level count of the game scene.
 int LevelCount() {

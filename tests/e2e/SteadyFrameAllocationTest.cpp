@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -95,7 +96,9 @@ TEST_F(SteadyFrameTest, SteadyPlayInEveryShippedLevelAllocatesNothingAndDrawsInF
         render->drawOnlyCaptures = false;
         StepFrames(30);
         const std::vector<int64_t> counts = CountFrames(120);
-        for (int64_t count : counts) ASSERT_EQ(count, 0) << "allocations per frame: " << Listed(counts);
+        // A level that allocates does not hide what the later levels do.
+        EXPECT_TRUE(std::ranges::all_of(counts, [](int64_t count) { return count == 0; }))
+            << "allocations per frame: " << Listed(counts);
         if (!context) continue;
         const RenderStats& stats = render->Stats();
         EXPECT_LE(stats.drawCalls, 100) << "shadow " << stats.shadowDrawCalls << ", opaque " << stats.opaque

@@ -112,6 +112,51 @@ TEST_P(RenderPassTest, ShadowCastingFollowsEachRenderersMode) {
     }
 }
 
+// A character is a dozen one-part models of a few shapes; drawn as their shapes' instances they
+// take one call per shape in each pass and look as their merged meshes do, mirrored parts too.
+TEST_P(RenderPassTest, OnePartModelsShareTheirShapesCallAndLookAsTheirMergedMeshes) {
+    camera->transform().SetPosition({0, 4, -4});
+    camera->transform().LookAt(Vector3(0));
+    Shape(PrimitiveType::Plane, {0, 0, 0}, Color::White());
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform().SetForward({1, -1, 0.5f});
+    sun->AddComponent<Light>();
+    const ModelPart parts[] = {
+        {PrimitiveType::Capsule, {0.3f, 1, 0.3f}, {0, 0.5f, 0}, {0, 0, 30}, Color::Red()},
+        {PrimitiveType::Capsule, {0.4f, 0.8f, 0.4f}, {0, 0.4f, 0}, {20, 0, 0}, Color::Green()},
+        {PrimitiveType::Capsule, {0.2f, 1.2f, 0.2f}, {0.1f, 0.6f, 0}, Vector3(0), Color::Blue()},
+        {PrimitiveType::Cube, {0.5f, 0.3f, 0.4f}, {0, 0.15f, 0}, {0, 45, 0}, {1, 1, 0, 1}},
+        {PrimitiveType::Cube, {-0.5f, 0.6f, 0.4f}, {0, 0.3f, 0}, {0, 10, 0}, {0, 1, 1, 1}},
+    };
+    std::vector<std::pair<MeshRenderer*, std::shared_ptr<Model>>> pieces;
+    for (size_t i = 0; i < std::size(parts); ++i) {
+        auto model = std::make_shared<Model>();
+        model->parts = {parts[i]};
+        MeshRenderer& renderer =
+            Shape(PrimitiveType::Cube, {static_cast<float>(i) - 2, 0, 0}, Color::White());
+        renderer.transform().SetEulerAngles({0, 25.0f * static_cast<float>(i), 0});
+        pieces.emplace_back(&renderer, model);
+    }
+
+    for (auto& [renderer, model] : pieces) renderer->mesh = Mesh::FromModel(*model);
+    PixelImage merged = Frame();
+    const int mergedCalls = Render().Stats().drawCalls;
+    for (auto& [renderer, model] : pieces) renderer->model = model;
+    PixelImage instanced = Frame();
+    const RenderStats& stats = Render().Stats();
+
+    // The floor, the capsules, the cubes and the mirrored cube (its own merged mesh), in each pass.
+    EXPECT_EQ(stats.shadowDrawCalls, 4);
+    EXPECT_EQ(stats.drawCalls, 8);
+    EXPECT_EQ(mergedCalls, 12);
+    ASSERT_EQ(instanced.rgba.size(), merged.rgba.size());
+    int differing = 0;
+    for (size_t i = 0; i < merged.rgba.size(); ++i)
+        differing += std::abs(merged.rgba[i] - instanced.rgba[i]) > 12;
+    EXPECT_LE(differing, 8) << "only rounding at an edge may differ";
+    EXPECT_GT(PixelAt(instanced, {-2, 0.5f, -0.2f}).r, 0.3f) << "the red capsule is drawn where it stands";
+}
+
 TEST_P(RenderPassTest, TransparentSurfacesBlendFarthestFirst) {
     // Added nearest first: drawing in list order would put the far red quad on top.
     Shape(PrimitiveType::Quad, {0, 0, -1}, {0, 0, 1, 0.5f}, true).transform().SetLocalScale(Vector3(2));
