@@ -33,14 +33,6 @@ protected:
         LoadScene(2);
         StepFrames(2);
     }
-    template <class F>
-    bool StepUntil(F done, float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
-            if (done()) return true;
-            StepFrames(1);
-        }
-        return done();
-    }
     static ItemData* Find(const std::string& name) {
         for (ItemData* item : FindObjectsOfType<ItemData>()) {
             if (item->model->gameObject().name == name) return item;

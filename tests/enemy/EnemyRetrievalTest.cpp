@@ -46,16 +46,6 @@ protected:
 
     Collider& Reach() { return *data->pickupTrigger->gameObject().GetComponent<Collider>(); }
 
-    // Steps until `done` holds or `seconds` pass; true when it held.
-    template <class F>
-    bool StepUntil(F done, float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
-            if (done()) return true;
-            StepFrames(1);
-        }
-        return done();
-    }
-
     EnemyData* data = nullptr;
     Item* bed = nullptr;
 };

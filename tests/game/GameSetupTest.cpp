@@ -20,19 +20,24 @@ namespace {
 
 using namespace hh;
 
-// The shipped game run headless for one frame with `--level level`: the exit code and the
-// stored level (-1 when none).
-std::pair<int, int> RunWithLevel(int level, const std::filesystem::path& data) {
-    std::vector<std::string> args = {"homeheist",   "--headless", "--frames",
-                                     "1",           "--mute",     "--data",
-                                     data.string(), "--level",    std::to_string(level)};
+// The game's command line, run in this process; the exit code.
+int RunGame(std::vector<std::string> args) {
+    args.insert(args.begin(), "homeheist");
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     GameDefinition game;
     game.registerTypes = RegisterGameTypes;
     game.buildList = BuildList;
     game.configure = ConfigureGame;
-    int code = Host().Run(static_cast<int>(argv.size()), argv.data(), game);
+    game.generate = GenerateHouse;
+    return Host().Run(static_cast<int>(argv.size()), argv.data(), game);
+}
+
+// The shipped game run headless for one frame with `--level level`: the exit code and the
+// stored level (-1 when none).
+std::pair<int, int> RunWithLevel(int level, const std::filesystem::path& data) {
+    int code = RunGame(
+        {"--headless", "--frames", "1", "--mute", "--data", data.string(), "--level", std::to_string(level)});
     PlayerPrefs::Open((data / "prefs.sqlite").string());
     int stored = PlayerPrefs::GetInt(PrefKeys::LEVEL, -1);
     PlayerPrefs::Close();
@@ -54,23 +59,6 @@ TEST(GameSetupTest, ALevelBeyondTheGamesLevelsIsRefusedWithOneLineAndStoresNothi
     EXPECT_EQ(RunWithLevel(*count, data / "last"), std::make_pair(0, *count - 1));
     Debug::SetConsoleEnabled(true);
     std::filesystem::remove_all(data);
-}
-
-}  // namespace
-
-namespace {
-
-// The game's command line, run in this process; the exit code.
-int RunGame(std::vector<std::string> args) {
-    args.insert(args.begin(), "homeheist");
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    GameDefinition game;
-    game.registerTypes = RegisterGameTypes;
-    game.buildList = BuildList;
-    game.configure = ConfigureGame;
-    game.generate = GenerateHouse;
-    return Host().Run(static_cast<int>(argv.size()), argv.data(), game);
 }
 
 // `--generate` writes the house of its seed and difficulty; a file it cannot write, or a `--house`

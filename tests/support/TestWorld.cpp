@@ -49,6 +49,14 @@ void TestWorld::StepSeconds(float seconds) {
     StepFrames(static_cast<int>(std::ceil(seconds / frameTime - 1e-4f)));
 }
 
+bool TestWorld::StepUntil(const std::function<bool()>& done, float seconds) {
+    for (int frame = 0; frame < static_cast<int>(seconds / frameTime); ++frame) {
+        if (done()) return true;
+        StepFrames(1);
+    }
+    return done();
+}
+
 void TestWorld::LoadScene(int buildIndex) {
     engine->RequestSceneLoad(buildIndex);
     StepFrames(1);

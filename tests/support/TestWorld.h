@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,8 @@ protected:
 
     void StepFrames(int frames);
     void StepSeconds(float seconds);
+    // Runs one frame at a time until `done` holds, at most `seconds` of frames; false when it never did.
+    bool StepUntil(const std::function<bool()>& done, float seconds = 10);
     // Loads a build-list scene now and runs the frame that follows.
     void LoadScene(int buildIndex);
 

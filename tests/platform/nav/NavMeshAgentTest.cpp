@@ -28,16 +28,6 @@ protected:
         }
         return trail;
     }
-
-    // Runs one frame at a time until `done` holds (at most `maxSeconds`); false when it never did.
-    template <class F>
-    bool StepUntil(F&& done, float maxSeconds = 10) {
-        for (int frame = 0; frame < static_cast<int>(maxSeconds / frameTime); ++frame) {
-            if (done()) return true;
-            StepFrames(1);
-        }
-        return done();
-    }
 };
 
 TEST_F(NavMeshAgentTest, CrossesARoomRoundTheWallAndStopsWithinStoppingDistance) {
