@@ -11,6 +11,11 @@ namespace hh {
 template <class Signature, std::size_t Capacity>
 class TweenFunction;
 
+template <class T>
+inline constexpr bool IsStdFunction = false;
+template <class Signature>
+inline constexpr bool IsStdFunction<std::function<Signature>> = true;
+
 // A callable kept in place, never on the heap: tweens start and end in steady play, which
 // allocates nothing. A callable larger than `Capacity` does not compile; capture a Ref or a
 // pointer in place of a copy of a list.
@@ -18,19 +23,20 @@ template <class R, class... Args, std::size_t Capacity>
 class TweenFunction<R(Args...), Capacity> {
 public:
     TweenFunction() = default;
-    TweenFunction(std::nullptr_t) {}  // NOLINT(google-explicit-constructor): an empty callback
+    // An empty callback, as std::function takes nullptr.
+    TweenFunction(std::nullptr_t) {}
 
+    // Takes any callable that fits, as std::function takes it.
     template <class F>
     requires(!std::is_same_v<std::remove_cvref_t<F>, TweenFunction> &&
-             std::is_invocable_r_v<R, std::remove_cvref_t<F>&, Args...>)
-        TweenFunction(
-            F&& callable) {  // NOLINT(google-explicit-constructor): takes lambdas as std::function does
+             std::is_invocable_r_v<R, std::remove_cvref_t<F>&, Args...>) TweenFunction(F&& callable) {
         using Stored = std::remove_cvref_t<F>;
         static_assert(sizeof(Stored) <= Capacity,
                       "a tween callable keeps its captures in place: capture less");
         static_assert(alignof(Stored) <= alignof(std::max_align_t), "a tween callable is over-aligned");
+        // An empty std::function or a null pointer makes an empty callback, as std::function does.
         if constexpr (std::is_pointer_v<Stored> || std::is_member_pointer_v<Stored> ||
-                      requires { static_cast<bool>(callable); }) {
+                      IsStdFunction<Stored>) {
             if (!callable) return;
         }
         ::new (static_cast<void*>(storage)) Stored(std::forward<F>(callable));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -249,6 +250,8 @@ TEST_F(TweenTest, DestroyedTargetsEndQuietly) {
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(Tweens::TotalActiveTweens(), 0);
 
+    // An empty callback is no callback, as an empty std::function is.
+    Tweens::MoveX(Make(), 1, 0.1f).OnComplete(std::function<void()>()).OnUpdate(nullptr);
     auto material = std::make_shared<Tinted>();
     Tweens::ColorTo(material, Color::Red(), 1);
     StepFrames(1);
