@@ -21,15 +21,19 @@ inline constexpr bool IsStdFunction<std::function<Signature>> = true;
 // pointer in place of a copy of a list.
 template <class R, class... Args, std::size_t Capacity>
 class TweenFunction<R(Args...), Capacity> {
+    // A callable of the signature, not a TweenFunction (those copy and move).
+    template <class F>
+    static constexpr bool Accepts = !std::is_same_v<std::remove_cvref_t<F>, TweenFunction> &&
+                                    std::is_invocable_r_v<R, std::remove_cvref_t<F>&, Args...>;
+
 public:
     TweenFunction() = default;
     // An empty callback, as std::function takes nullptr.
     TweenFunction(std::nullptr_t) {}
 
     // Takes any callable that fits, as std::function takes it.
-    template <class F>
-    requires(!std::is_same_v<std::remove_cvref_t<F>, TweenFunction> &&
-             std::is_invocable_r_v<R, std::remove_cvref_t<F>&, Args...>) TweenFunction(F&& callable) {
+    template <class F, std::enable_if_t<Accepts<F>, int> = 0>
+    TweenFunction(F&& callable) {
         using Stored = std::remove_cvref_t<F>;
         static_assert(sizeof(Stored) <= Capacity,
                       "a tween callable keeps its captures in place: capture less");
