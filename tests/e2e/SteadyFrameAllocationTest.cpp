@@ -138,8 +138,19 @@ TEST_F(SteadyFrameTest, ABotRoundAllocatesLittleOnceEachKindOfEventHasHappened) 
         SCOPED_TRACE("level " + std::to_string(level + 1));
         PlayerPrefs::SetInt(PrefKeys::LEVEL, level);
         LoadScene(gameScene);
-        // The first level is drawn as well: its events bring particles, guide lines and discs.
-        render->drawOnlyCaptures = level > 0;
+        render->drawOnlyCaptures = true;
+        if (level == 0) {
+            // The first level is drawn as well, from the first ring on: its events bring guide
+            // lines and discs to draw.
+            ASSERT_TRUE(StepUntil(
+                [] {
+                    const auto* bot = FindObjectOfType<AutoplayBot>();
+                    return bot && bot->CurrentPhase() == AutoplayBot::Phase::Filling;
+                },
+                60))
+                << "the bot never stood by an item";
+            render->drawOnlyCaptures = false;
+        }
         ASSERT_TRUE(StepUntil([] { return Delivered() >= 1; }, 90)) << "the bot delivered nothing";
         const std::vector<int64_t> counts = CountFrames(60 * 90, [] { return Delivered() >= 2; });
         ASSERT_GE(Delivered(), 2) << "the bot delivered no second item";
