@@ -130,7 +130,7 @@ TEST_F(SteadyFrameTest, SteadyPlayInEveryShippedLevelAllocatesNothingAndDrawsInF
 // happened (by the first delivery), the frames up to the next delivery stay within a bound, in
 // every level of the game's list: what is left is the first use of a kind (a grid for a new item's
 // size, a sound, a particle effect, a target's guide line) and the log lines of a pickup, about
-// 60-100 a level where the tweens, plans and copies of a round brought hundreds.
+// 20-80 a level where the tweens, plans and copies of a round brought hundreds.
 TEST_F(SteadyFrameTest, ABotRoundAllocatesLittleOnceEachKindOfEventHasHappened) {
     AutoplayBot::AttachOnLoad(*engine);
     const int levels = ShippedLevelCount();
