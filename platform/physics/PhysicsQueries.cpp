@@ -86,10 +86,10 @@ public:
     btVector3 normal{0, 0, 0};
 };
 
-// Walks the broadphase trees along a ray, nearer boxes first, and enters no box that starts
-// beyond the closest hit so far: the walk stops at the first hit along the ray, whatever lies
-// behind it. Boxes, spheres and capsules, most of a house, are met in closed form; other shapes go
-// through Bullet's ray test.
+// Walks the broadphase trees along a ray, nearer boxes first, and enters no box that starts beyond
+// the closest hit so far: the walk stops at the first hit along the ray, whatever lies behind it.
+// Boxes, spheres and capsules, most of a house, are met in closed form; other shapes go through
+// Bullet's ray test.
 class RayWalker {
 public:
     explicit RayWalker(RayCallback& result) : result(result) {
@@ -104,6 +104,15 @@ public:
         Visit(roots[first], enter[first]);
         Visit(roots[1 - first], enter[1 - first]);
     }
+
+    // Meets the leaf's collider when the ray enters its box before the closest hit so far.
+    void Offer(const btDbvtNode& leaf) {
+        if (Done() || Enter(&leaf) > result.m_closestHitFraction) return;
+        Process(static_cast<const btBroadphaseProxy*>(leaf.data));
+    }
+
+    // Nothing can come nearer than a hit where the ray starts.
+    bool Done() const { return result.m_closestHitFraction == 0; }
 
 private:
     // Where along the ray (as a fraction) it enters the node's box; above 1 when it misses.
@@ -122,7 +131,7 @@ private:
     }
 
     void Visit(const btDbvtNode* node, float enter) {
-        if (enter > result.m_closestHitFraction || result.m_closestHitFraction == 0) return;
+        if (enter > result.m_closestHitFraction || Done()) return;
         if (node->isleaf()) {
             Process(static_cast<const btBroadphaseProxy*>(node->data));
             return;
@@ -259,6 +268,25 @@ private:
     btVector3 inverse;
 };
 
+// Appends the leaves of the tree below `node` whose boxes meet `box`, each with its box's distance
+// from `origin`, when the filter lets a query look at its body.
+template <class Leaf>
+void GatherLeaves(const btDbvtNode* node, const btDbvtAabbMm& box, const btVector3& origin,
+                  QueryFilter filter, std::vector<Leaf>& leaves) {
+    if (!node || !Intersect(node->volume, box)) return;
+    if (node->isinternal()) {
+        GatherLeaves(node->childs[0], box, origin, filter, leaves);
+        GatherLeaves(node->childs[1], box, origin, filter, leaves);
+        return;
+    }
+    auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
+    if (!filter.Passes(BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)))) return;
+    btVector3 nearest = origin;
+    nearest.setMax(node->volume.Mins());
+    nearest.setMin(node->volume.Maxs());
+    leaves.push_back({nearest.distance(origin), node});
+}
+
 class SweepCallback : public btCollisionWorld::ConvexResultCallback {
 public:
     explicit SweepCallback(QueryFilter filter) : filter(filter) {}
@@ -337,6 +365,50 @@ bool PhysicsSystem::Raycast(const Vector3& origin, const Vector3& direction, Ray
         FillHit(*hit, *callback.slot, from.lerp(to, fraction), callback.normal, fraction * length);
     }
     return true;
+}
+
+int PhysicsSystem::RaycastFan(const Vector3& origin, std::span<const Vector3> directions,
+                              std::span<RaycastHit> hits, float maxDistance, uint32_t mask,
+                              bool hitTriggers) {
+    const size_t count = std::min(directions.size(), hits.size());
+    for (RaycastHit& hit : hits) hit = {};
+    if (!(maxDistance > 0)) return 0;
+    Sync(false);
+    const float length = std::min(maxDistance, maxCastDistance);
+    const btVector3 from = ToBullet(origin);
+    const QueryFilter filter{mask, hitTriggers};
+    // The fan's box holds every ray, so the leaves it meets are all any ray can meet.
+    btVector3 min = from, max = from;
+    for (size_t i = 0; i < count; ++i) {
+        btVector3 to = ToBullet(origin + math::Normalized(directions[i]) * length);
+        min.setMin(to);
+        max.setMax(to);
+    }
+    fanLeaves.clear();
+    const btDbvtAabbMm box = btDbvtAabbMm::FromMM(min, max);
+    for (const btDbvt& tree : static_cast<const btDbvtBroadphase&>(*broadphase).m_sets)
+        GatherLeaves(tree.m_root, box, from, filter, fanLeaves);
+    std::sort(fanLeaves.begin(), fanLeaves.end(),
+              [](const FanLeaf& a, const FanLeaf& b) { return a.distance < b.distance; });
+    // A ray meets no collider nearer than the collider's box; rounding gets a little leeway.
+    const float slack = 1e-5f * (1 + length);
+    int found = 0;
+    for (size_t i = 0; i < count; ++i) {
+        Vector3 dir = math::Normalized(directions[i]);
+        if (glm::length(dir) == 0) continue;
+        btVector3 to = ToBullet(origin + dir * length);
+        RayCallback callback(from, to, filter);
+        RayWalker walker(callback);
+        for (const FanLeaf& leaf : fanLeaves) {
+            if (walker.Done() || leaf.distance > callback.m_closestHitFraction * length + slack) break;
+            walker.Offer(*leaf.leaf);
+        }
+        if (!callback.slot) continue;
+        float fraction = callback.m_closestHitFraction;
+        FillHit(hits[i], *callback.slot, from.lerp(to, fraction), callback.normal, fraction * length);
+        ++found;
+    }
+    return found;
 }
 
 bool PhysicsSystem::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
