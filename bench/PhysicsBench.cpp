@@ -51,6 +51,8 @@ public:
     bool fan = true;
     long hits[3] = {0, 0, 0};
     long rays = 0;
+    // Kept from step to step, as the game's sight keeps its hits.
+    RaycastHit found[10];
     double raySeconds = 0;
 
     void FixedUpdate() override {
@@ -61,7 +63,6 @@ public:
         Vector3 origin{p.x, height, p.z};
         auto begin = std::chrono::steady_clock::now();
         Vector3 directions[10];
-        RaycastHit found[10];
         for (int k = 0; k < 10; ++k) {
             float t = (yaw - 22.5f + 4.5f * static_cast<float>(k)) * math::Deg2Rad;
             directions[k] = {-std::sin(t), 0, -std::cos(t)};
@@ -164,7 +165,11 @@ void BM_HouseStep(benchmark::State& state) {
     for (FanCaster* enemy : enemies)
         std::fill(std::begin(enemy->hits), std::end(enemy->hits), 0), enemy->rays = 0, enemy->raySeconds = 0;
 
+    PhysicsSystem& physics = *PhysicsSystem::Current();
+    const double bulletBefore = physics.BulletStepSeconds();
     house::MeasureSteps(state, runStep);
+    state.counters["bullet_us"] =
+        (physics.BulletStepSeconds() - bulletBefore) * 1e6 / static_cast<double>(state.iterations());
     long hits[3] = {0, 0, 0}, cast = 0;
     double raySeconds = 0;
     for (FanCaster* enemy : enemies) {

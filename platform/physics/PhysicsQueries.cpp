@@ -45,14 +45,22 @@ btVector3 WorldNormal(const btCollisionObject* object, const btVector3& normal, 
     return normalInWorldSpace ? normal : object->getWorldTransform().getBasis() * normal;
 }
 
+// A hit kept from one cast to the next mostly names the same objects again: taking a reference
+// counts its owner's liveness up and the old one's down, so an unchanged one is left alone.
+template <class T>
+void Retarget(Ref<T>& ref, T* target) {
+    if (ref.Get() != target || !target) ref = target;
+}
+
 void FillHit(RaycastHit& hit, ColliderSlot& slot, const btVector3& point, const btVector3& normal,
              float distance) {
     hit.point = FromBullet(point);
     hit.normal = math::Normalized(FromBullet(normal));
     hit.distance = distance;
-    hit.collider = slot.raw;
-    hit.rigidbody = slot.rigidbody ? slot.rigidbody->raw : nullptr;
-    hit.transform = hit.rigidbody ? &hit.rigidbody->transform() : &slot.raw->transform();
+    Rigidbody* rigidbody = slot.rigidbody ? slot.rigidbody->raw : nullptr;
+    Retarget(hit.collider, slot.raw);
+    Retarget(hit.rigidbody, rigidbody);
+    Retarget(hit.transform, rigidbody ? &rigidbody->transform() : &slot.raw->transform());
 }
 
 class RayCallback : public btCollisionWorld::RayResultCallback {
@@ -371,8 +379,11 @@ int PhysicsSystem::RaycastFan(const Vector3& origin, std::span<const Vector3> di
                               std::span<RaycastHit> hits, float maxDistance, uint32_t mask,
                               bool hitTriggers) {
     const size_t count = std::min(directions.size(), hits.size());
-    for (RaycastHit& hit : hits) hit = {};
-    if (!(maxDistance > 0)) return 0;
+    for (size_t i = count; i < hits.size(); ++i) hits[i] = {};
+    if (!(maxDistance > 0)) {
+        for (RaycastHit& hit : hits) hit = {};
+        return 0;
+    }
     Sync(false);
     const float length = std::min(maxDistance, maxCastDistance);
     const btVector3 from = ToBullet(origin);
@@ -395,7 +406,10 @@ int PhysicsSystem::RaycastFan(const Vector3& origin, std::span<const Vector3> di
     int found = 0;
     for (size_t i = 0; i < count; ++i) {
         Vector3 dir = math::Normalized(directions[i]);
-        if (glm::length(dir) == 0) continue;
+        if (glm::length(dir) == 0) {
+            hits[i] = {};
+            continue;
+        }
         btVector3 to = ToBullet(origin + dir * length);
         RayCallback callback(from, to, filter);
         RayWalker walker(callback);
@@ -403,7 +417,10 @@ int PhysicsSystem::RaycastFan(const Vector3& origin, std::span<const Vector3> di
             if (walker.Done() || leaf.distance > callback.m_closestHitFraction * length + slack) break;
             walker.Offer(*leaf.leaf);
         }
-        if (!callback.slot) continue;
+        if (!callback.slot) {
+            hits[i] = {};
+            continue;
+        }
         float fraction = callback.m_closestHitFraction;
         FillHit(hits[i], *callback.slot, from.lerp(to, fraction), callback.normal, fraction * length);
         ++found;
