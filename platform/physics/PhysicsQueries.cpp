@@ -17,6 +17,16 @@ namespace {
 // Casts stop this far out; Bullet needs finite ends.
 constexpr float maxCastDistance = 1e5f;
 
+bool IsFinite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// A cast's direction at unit length; zero, so that the cast misses, when it has none or is not finite.
+Vector3 CastDirection(const Vector3& direction) {
+    Vector3 dir = math::Normalized(direction);
+    return IsFinite(dir) ? dir : Vector3(0);
+}
+
 // Whether a query may look at this body at all, and at this one of its colliders.
 struct QueryFilter {
     uint32_t mask;
@@ -357,8 +367,8 @@ public:
 
 bool PhysicsSystem::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit,
                             float maxDistance, uint32_t mask, bool hitTriggers) {
-    Vector3 dir = math::Normalized(direction);
-    if (glm::length(dir) == 0 || !(maxDistance > 0)) return false;
+    Vector3 dir = CastDirection(direction);
+    if (glm::length(dir) == 0 || !(maxDistance > 0) || !IsFinite(origin)) return false;
     Sync(false);
     float length = std::min(maxDistance, maxCastDistance);
     btVector3 from = ToBullet(origin);
@@ -380,7 +390,7 @@ int PhysicsSystem::RaycastFan(const Vector3& origin, std::span<const Vector3> di
                               bool hitTriggers) {
     const size_t count = std::min(directions.size(), hits.size());
     for (size_t i = count; i < hits.size(); ++i) hits[i] = {};
-    if (!(maxDistance > 0)) {
+    if (!(maxDistance > 0) || !IsFinite(origin)) {
         for (RaycastHit& hit : hits) hit = {};
         return 0;
     }
@@ -391,7 +401,7 @@ int PhysicsSystem::RaycastFan(const Vector3& origin, std::span<const Vector3> di
     // The fan's box holds every ray, so the leaves it meets are all any ray can meet.
     btVector3 min = from, max = from;
     for (size_t i = 0; i < count; ++i) {
-        btVector3 to = ToBullet(origin + math::Normalized(directions[i]) * length);
+        btVector3 to = ToBullet(origin + CastDirection(directions[i]) * length);
         min.setMin(to);
         max.setMax(to);
     }
@@ -405,7 +415,7 @@ int PhysicsSystem::RaycastFan(const Vector3& origin, std::span<const Vector3> di
     const float slack = 1e-5f * (1 + length);
     int found = 0;
     for (size_t i = 0; i < count; ++i) {
-        Vector3 dir = math::Normalized(directions[i]);
+        Vector3 dir = CastDirection(directions[i]);
         if (glm::length(dir) == 0) {
             hits[i] = {};
             continue;
@@ -430,8 +440,8 @@ int PhysicsSystem::RaycastFan(const Vector3& origin, std::span<const Vector3> di
 
 bool PhysicsSystem::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
                                float maxDistance, uint32_t mask, bool hitTriggers) {
-    Vector3 dir = math::Normalized(direction);
-    if (glm::length(dir) == 0 || !(maxDistance > 0) || !(radius > 0)) return false;
+    Vector3 dir = CastDirection(direction);
+    if (glm::length(dir) == 0 || !(maxDistance > 0) || !(radius > 0) || !IsFinite(origin)) return false;
     Sync(false);
     float length = std::min(maxDistance, maxCastDistance);
     btSphereShape sphere(radius);

@@ -379,11 +379,13 @@ TEST_F(RayRoomTest, AFanGivesEachRayWhatRaycastGivesIt) {
         for (int fan = 0; fan < 6; ++fan) {
             const Vector3 origin{coord(rng), height(rng), coord(rng)};
             const Vector3 ahead{unit(rng), unit(rng) * 0.5f, unit(rng)};
-            // From a narrow cone to every way at once; one ray of no direction.
+            // From a narrow cone to every way at once; one ray of no direction and one of no finite
+            // one, which miss and leave the others as they are.
             const float spread = fan % 3 == 0 ? 2.0f : 0.2f;
             for (Vector3& direction : directions)
                 direction = ahead + spread * Vector3{unit(rng), unit(rng) * 0.3f, unit(rng)};
             directions[5] = Vector3(0);
+            directions[7] = {Physics::Infinity, 0, 1};
             const float maxDistance = fan == 5 ? Physics::Infinity : length(rng);
             const LayerMask mask = masks[fan % 3];
             const bool triggers = fan % 2 == 0;
@@ -408,7 +410,7 @@ TEST_F(RayRoomTest, AFanGivesEachRayWhatRaycastGivesIt) {
             hit += found;
         }
     }
-    EXPECT_GT(hit, compared / 3);
+    EXPECT_GT(hit, compared / 4);
     // A fan of more directions than hits fills the hits it has; one of fewer leaves the rest empty.
     const Vector3 down[] = {{0, -1, 0}, {0, -1, 0.1f}};
     std::array<RaycastHit, 1> one;
@@ -417,6 +419,8 @@ TEST_F(RayRoomTest, AFanGivesEachRayWhatRaycastGivesIt) {
     EXPECT_FALSE(hits[1].collider);
     EXPECT_EQ(Physics::RaycastFan({3, 4, 3}, down, hits, 0), 0);
     EXPECT_FALSE(hits[0].collider);
+    EXPECT_EQ(Physics::RaycastFan({NAN, 4, 3}, down, hits, 10), 0);
+    EXPECT_FALSE(Physics::Raycast({NAN, 4, 3}, down[0], 10));
     // Once warm a fan allocates nothing.
     AllocationCount count;
     Physics::RaycastFan({0, 1, 5}, directions, hits, 20);
