@@ -104,10 +104,10 @@ public:
     btVector3 normal{0, 0, 0};
 };
 
-// Walks the broadphase trees along a ray, nearer boxes first, and enters no box that starts beyond
-// the closest hit so far: the walk stops at the first hit along the ray, whatever lies behind it.
-// Boxes, spheres and capsules, most of a house, are met in closed form; other shapes go through
-// Bullet's ray test.
+// Walks the broadphase trees along a ray, nearer boxes first, and enters no box that starts
+// beyond the closest hit so far: the walk stops at the first hit along the ray, whatever lies
+// behind it. Boxes, spheres and capsules, most of a house, are met in closed form; other shapes go
+// through Bullet's ray test.
 class RayWalker {
 public:
     explicit RayWalker(RayCallback& result) : result(result) {
@@ -124,8 +124,8 @@ public:
     }
 
     // Meets the leaf's collider when the ray enters its box before the closest hit so far.
-    void Offer(const btDbvtNode& leaf) {
-        if (Done() || Enter(&leaf) > result.m_closestHitFraction) return;
+    void Meet(const btDbvtNode& leaf) {
+        if (Enter(&leaf) > result.m_closestHitFraction) return;
         Process(static_cast<const btBroadphaseProxy*>(leaf.data));
     }
 
@@ -425,7 +425,7 @@ int PhysicsSystem::RaycastFan(const Vector3& origin, std::span<const Vector3> di
         RayWalker walker(callback);
         for (const FanLeaf& leaf : fanLeaves) {
             if (walker.Done() || leaf.distance > callback.m_closestHitFraction * length + slack) break;
-            walker.Offer(*leaf.leaf);
+            walker.Meet(*leaf.leaf);
         }
         if (!callback.slot) {
             hits[i] = {};
