@@ -1,5 +1,7 @@
 #include "enemy/EnemySight.h"
 
+#include <algorithm>
+
 #include "enemy/Enemy.h"
 #include "enemy/EnemyData.h"
 #include "heist/Item.h"
@@ -28,12 +30,12 @@ void EnemySight::Start() {
 }
 
 void EnemySight::FixedUpdate() {
-    if (!data->sightEnable) return;
-    data->underSight = false;
-    for (int i = 0; i < data->rayCount; ++i) {
-        hh::RaycastHit hit;
-        if (Cast(i, hit)) Inspect(hit);
+    if (!data->sightEnable) {
+        reach.clear();
+        return;
     }
+    data->underSight = false;
+    CastFan(true);
     if (data->material)
         data->material->color = (data->underSight ? seenColor : clearColor).WithAlpha(coneAlpha);
     if (data->underSight && !coneSeen) data->onSighted.Invoke();
@@ -42,16 +44,26 @@ void EnemySight::FixedUpdate() {
 
 void EnemySight::OnRenderObject() {
     if (!data->sightEnable || !data->material) return;
+    // The last step's rays draw the cone; sight turned on since then casts them now.
+    if (reach.size() != FanSize()) CastFan(false);
     data->material->SetPass(0);
     hh::GL::Begin(hh::GL::TRIANGLE_STRIP);
     hh::Vector3 origin = Origin();
     for (int i = 0; i <= data->rayCount; ++i) {
-        hh::RaycastHit hit;
-        bool hitSomething = Cast(i, hit);
         hh::GL::Vertex(origin);
-        hh::GL::Vertex(hitSomething ? hit.point : origin + RayDirection(i) * data->maxDistance);
+        hh::GL::Vertex(origin + RayDirection(i) * reach[i]);
     }
     hh::GL::End();
+}
+
+void EnemySight::CastFan(bool inspect) {
+    reach.resize(FanSize());
+    for (int i = 0; i <= data->rayCount; ++i) {
+        hh::RaycastHit hit;
+        bool hitSomething = Cast(i, hit);
+        reach[i] = hitSomething ? hit.distance : data->maxDistance;
+        if (hitSomething && inspect && i < data->rayCount) Inspect(hit);
+    }
 }
 
 hh::Routine EnemySight::ChangeSight(bool state, float delay) {
@@ -76,6 +88,10 @@ hh::Vector3 EnemySight::RayDirection(int i) const {
     float step = data->rayCount > 0 ? data->fovAngle / static_cast<float>(data->rayCount) : 0;
     float degrees = -data->fovAngle / 2 + static_cast<float>(i) * step;
     return hh::math::AngleAxis(degrees, sight.Up()) * sight.Forward();
+}
+
+size_t EnemySight::FanSize() const {
+    return static_cast<size_t>(std::max(data->rayCount, 0)) + 1;
 }
 
 bool EnemySight::Cast(int i, hh::RaycastHit& hit) const {

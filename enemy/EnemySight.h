@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
@@ -15,7 +18,8 @@ class Item;
 class Player;
 
 // The enemy's vision cone: a flat fan of rays cast every physics step from the sight transform,
-// and drawn on screen clipped by what the rays hit, white, or yellow while he sees something.
+// and drawn on screen clipped by what the rays hit at that step, white, or yellow while he sees
+// something.
 class EnemySight : public hh::Behaviour {
 public:
     static constexpr hh::Color clearColor{1, 1, 1, 1};
@@ -49,10 +53,19 @@ public:
 private:
     // Casts ray `i` against `targetLayer`, triggers left out.
     bool Cast(int i, hh::RaycastHit& hit) const;
+    // Casts the drawn fan's rays (one more than the seeing ones: both edges) and keeps how far each
+    // reaches; hits of the seeing rays are inspected when `inspect`.
+    void CastFan(bool inspect);
+    // The drawn fan's rays: `rayCount` + 1.
+    size_t FanSize() const;
     void Inspect(const hh::RaycastHit& hit);
     // One of his own items moved from its place starts a chase.
     void SeeItem(Item& item);
     // The player carrying anything is seen; carrying one of his items starts a chase.
     void SeePlayer(Player& player);
     bool IsOwn(const Item& item) const;
+
+    // How far each ray of the fan reached at the last cast, `rayCount` + 1 of them; empty while
+    // the sight is off.
+    std::vector<float> reach;
 };
