@@ -58,11 +58,16 @@ void EnemySight::OnRenderObject() {
 
 void EnemySight::CastFan(bool inspect) {
     reach.resize(FanSize());
+    // Neighbouring rays often hit one wall: a collider found to be neither item nor player changed
+    // nothing, so the next ray on it is not inspected again.
+    const hh::Collider* nothingToSee = nullptr;
+    const hh::Vector3 origin = Origin();
     for (int i = 0; i <= data->rayCount; ++i) {
         hh::RaycastHit hit;
-        bool hitSomething = Cast(i, hit);
+        bool hitSomething = Cast(origin, i, hit);
         reach[i] = hitSomething ? hit.distance : data->maxDistance;
-        if (hitSomething && inspect && i < data->rayCount) Inspect(hit);
+        if (!hitSomething || !inspect || i == data->rayCount || hit.collider.Get() == nothingToSee) continue;
+        nothingToSee = Inspect(hit) ? nullptr : hit.collider.Get();
     }
 }
 
@@ -94,17 +99,21 @@ size_t EnemySight::FanSize() const {
     return static_cast<size_t>(std::max(data->rayCount, 0)) + 1;
 }
 
-bool EnemySight::Cast(int i, hh::RaycastHit& hit) const {
-    return hh::Physics::Raycast(Origin(), RayDirection(i), hit, data->maxDistance, data->targetLayer, false);
+bool EnemySight::Cast(const hh::Vector3& origin, int i, hh::RaycastHit& hit) const {
+    return hh::Physics::Raycast(origin, RayDirection(i), hit, data->maxDistance, data->targetLayer, false);
 }
 
-void EnemySight::Inspect(const hh::RaycastHit& hit) {
+bool EnemySight::Inspect(const hh::RaycastHit& hit) {
     hh::GameObject& seen = hit.collider->gameObject();
     if (Item* item = seen.GetComponentInParent<Item>()) {
         SeeItem(*item);
-    } else if (Player* player = seen.GetComponentInParent<Player>()) {
-        SeePlayer(*player);
+        return true;
     }
+    if (Player* player = seen.GetComponentInParent<Player>()) {
+        SeePlayer(*player);
+        return true;
+    }
+    return false;
 }
 
 void EnemySight::SeeItem(Item& item) {

@@ -51,14 +51,15 @@ public:
     hh::Vector3 RayDirection(int i) const;
 
 private:
-    // Casts ray `i` against `targetLayer`, triggers left out.
-    bool Cast(int i, hh::RaycastHit& hit) const;
+    // Casts ray `i` from `origin` against `targetLayer`, triggers left out.
+    bool Cast(const hh::Vector3& origin, int i, hh::RaycastHit& hit) const;
     // Casts the drawn fan's rays (one more than the seeing ones: both edges) and keeps how far each
     // reaches; hits of the seeing rays are inspected when `inspect`.
     void CastFan(bool inspect);
     // The drawn fan's rays: `rayCount` + 1.
     size_t FanSize() const;
-    void Inspect(const hh::RaycastHit& hit);
+    // Looks at what a ray hit; false when it is neither an item nor the player.
+    bool Inspect(const hh::RaycastHit& hit);
     // One of his own items moved from its place starts a chase.
     void SeeItem(Item& item);
     // The player carrying anything is seen; carrying one of his items starts a chase.
