@@ -48,10 +48,10 @@ void EnemySight::OnRenderObject() {
     if (reach.size() != FanSize()) CastFan(false);
     data->material->SetPass(0);
     hh::GL::Begin(hh::GL::TRIANGLE_STRIP);
-    hh::Vector3 origin = Origin();
+    const Fan fan = CurrentFan();
     for (int i = 0; i <= data->rayCount; ++i) {
-        hh::GL::Vertex(origin);
-        hh::GL::Vertex(origin + RayDirection(i) * reach[i]);
+        hh::GL::Vertex(fan.origin);
+        hh::GL::Vertex(fan.origin + RayDirection(i, fan) * reach[i]);
     }
     hh::GL::End();
 }
@@ -61,10 +61,10 @@ void EnemySight::CastFan(bool inspect) {
     // Neighbouring rays often hit one wall: a collider found to be neither item nor player changed
     // nothing, so the next ray on it is not inspected again.
     const hh::Collider* nothingToSee = nullptr;
-    const hh::Vector3 origin = Origin();
+    const Fan fan = CurrentFan();
     for (int i = 0; i <= data->rayCount; ++i) {
         hh::RaycastHit hit;
-        bool hitSomething = Cast(origin, i, hit);
+        bool hitSomething = Cast(fan.origin, RayDirection(i, fan), hit);
         reach[i] = hitSomething ? hit.distance : data->maxDistance;
         if (!hitSomething || !inspect || i == data->rayCount || hit.collider.Get() == nothingToSee) continue;
         nothingToSee = Inspect(hit) ? nullptr : hit.collider.Get();
@@ -89,18 +89,26 @@ hh::Vector3 EnemySight::Origin() const {
 }
 
 hh::Vector3 EnemySight::RayDirection(int i) const {
+    return RayDirection(i, CurrentFan());
+}
+
+EnemySight::Fan EnemySight::CurrentFan() const {
     const hh::Transform& sight = *data->sightTransform;
+    return {Origin(), sight.Up(), sight.Forward()};
+}
+
+hh::Vector3 EnemySight::RayDirection(int i, const Fan& fan) const {
     float step = data->rayCount > 0 ? data->fovAngle / static_cast<float>(data->rayCount) : 0;
     float degrees = -data->fovAngle / 2 + static_cast<float>(i) * step;
-    return hh::math::AngleAxis(degrees, sight.Up()) * sight.Forward();
+    return hh::math::AngleAxis(degrees, fan.up) * fan.forward;
 }
 
 size_t EnemySight::FanSize() const {
     return static_cast<size_t>(std::max(data->rayCount, 0)) + 1;
 }
 
-bool EnemySight::Cast(const hh::Vector3& origin, int i, hh::RaycastHit& hit) const {
-    return hh::Physics::Raycast(origin, RayDirection(i), hit, data->maxDistance, data->targetLayer, false);
+bool EnemySight::Cast(const hh::Vector3& origin, const hh::Vector3& direction, hh::RaycastHit& hit) const {
+    return hh::Physics::Raycast(origin, direction, hit, data->maxDistance, data->targetLayer, false);
 }
 
 bool EnemySight::Inspect(const hh::RaycastHit& hit) {

@@ -51,8 +51,14 @@ public:
     hh::Vector3 RayDirection(int i) const;
 
 private:
-    // Casts ray `i` from `origin` against `targetLayer`, triggers left out.
-    bool Cast(const hh::Vector3& origin, int i, hh::RaycastHit& hit) const;
+    // Where the fan starts and the axes it turns about and from, read once for all its rays.
+    struct Fan {
+        hh::Vector3 origin, up, forward;
+    };
+    Fan CurrentFan() const;
+    hh::Vector3 RayDirection(int i, const Fan& fan) const;
+    // Casts a ray against `targetLayer`, triggers left out.
+    bool Cast(const hh::Vector3& origin, const hh::Vector3& direction, hh::RaycastHit& hit) const;
     // Casts the drawn fan's rays (one more than the seeing ones: both edges) and keeps how far each
     // reaches; hits of the seeing rays are inspected when `inspect`.
     void CastFan(bool inspect);
