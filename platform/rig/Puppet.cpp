@@ -395,6 +395,13 @@ void Puppet::Aim(float ahead) {
     // Animation moves once a frame, physics in its own steps: carry the pose forward (a frame at
     // most) so the bodies chase where the animation is going rather than where it was.
     ahead = std::clamp(ahead, 0.0f, MaxLookAhead);
+    if (ahead <= 0) {
+        for (auto& body : bodies) {
+            body->aimPosition = body->targetPosition;
+            body->aimRotation = glm::normalize(body->targetRotation);
+        }
+        return;
+    }
     for (auto& body : bodies) {
         body->aimPosition = body->targetPosition + body->targetMotion * ahead;
         Vector3 turn = body->targetSpin * ahead;
