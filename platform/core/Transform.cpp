@@ -25,6 +25,12 @@ void Transform::SetLocalRotation(const Quaternion& value) {
     MarkChanged();
 }
 
+void Transform::SetLocalPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
+    localPosition = position;
+    localRotation = glm::normalize(rotation);
+    MarkChanged();
+}
+
 void Transform::SetLocalScale(const Vector3& value) {
     localScale = value;
     MarkChanged();

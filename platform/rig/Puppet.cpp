@@ -415,8 +415,7 @@ void Puppet::RestoreBones() {
     if (!captured) return;
     for (auto& body : bodies) {
         if (!body->bone) continue;
-        body->bone->SetLocalPosition(body->animatedLocalPosition);
-        body->bone->SetLocalRotation(body->animatedLocalRotation);
+        body->bone->SetLocalPositionAndRotation(body->animatedLocalPosition, body->animatedLocalRotation);
     }
 }
 
