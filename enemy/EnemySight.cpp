@@ -1,6 +1,6 @@
 #include "enemy/EnemySight.h"
 
-#include <algorithm>
+#include <memory>
 
 #include "enemy/Enemy.h"
 #include "enemy/EnemyData.h"
@@ -57,17 +57,24 @@ void EnemySight::OnRenderObject() {
 }
 
 void EnemySight::CastFan(bool inspect) {
-    reach.resize(FanSize());
+    const size_t count = FanSize();
+    reach.resize(count);
+    directions.resize(count);
+    hits.resize(count);
+    const Fan fan = CurrentFan();
+    for (size_t i = 0; i < count; ++i) directions[i] = RayDirection(static_cast<int>(i), fan);
+    // One walk of the world for the whole fan.
+    hh::Physics::RaycastFan(fan.origin, directions, hits, data->maxDistance, data->targetLayer, false);
     // Neighbouring rays often hit one wall: a collider found to be neither item nor player changed
     // nothing, so the next ray on it is not inspected again.
     const hh::Collider* nothingToSee = nullptr;
-    const Fan fan = CurrentFan();
-    for (int i = 0; i <= data->rayCount; ++i) {
-        hh::RaycastHit hit;
-        bool hitSomething = Cast(fan.origin, RayDirection(i, fan), hit);
-        reach[i] = hitSomething ? hit.distance : data->maxDistance;
-        if (!hitSomething || !inspect || i == data->rayCount || hit.collider.Get() == nothingToSee) continue;
-        nothingToSee = Inspect(hit) ? nullptr : hit.collider.Get();
+    for (size_t i = 0; i < count; ++i) {
+        const hh::RaycastHit& hit = hits[i];
+        const hh::Collider* collider = hit.collider.Get();
+        reach[i] = collider ? hit.distance : data->maxDistance;
+        bool seeing = inspect && static_cast<int>(i) < data->rayCount;
+        if (!collider || !seeing || collider == nothingToSee) continue;
+        nothingToSee = Inspect(hit) ? nullptr : collider;
     }
 }
 
@@ -104,11 +111,7 @@ hh::Vector3 EnemySight::RayDirection(int i, const Fan& fan) const {
 }
 
 size_t EnemySight::FanSize() const {
-    return static_cast<size_t>(std::max(data->rayCount, 0)) + 1;
-}
-
-bool EnemySight::Cast(const hh::Vector3& origin, const hh::Vector3& direction, hh::RaycastHit& hit) const {
-    return hh::Physics::Raycast(origin, direction, hit, data->maxDistance, data->targetLayer, false);
+    return data->rayCount < 0 ? 0 : static_cast<size_t>(data->rayCount) + 1;
 }
 
 bool EnemySight::Inspect(const hh::RaycastHit& hit) {

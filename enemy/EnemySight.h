@@ -8,10 +8,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/core/TypeRegistry.h"
-
-namespace hh {
-struct RaycastHit;
-}
+#include "platform/physics/Physics.h"
 
 class EnemyData;
 class Item;
@@ -57,12 +54,11 @@ private:
     };
     Fan CurrentFan() const;
     hh::Vector3 RayDirection(int i, const Fan& fan) const;
-    // Casts a ray against `targetLayer`, triggers left out.
-    bool Cast(const hh::Vector3& origin, const hh::Vector3& direction, hh::RaycastHit& hit) const;
-    // Casts the drawn fan's rays (one more than the seeing ones: both edges) and keeps how far each
-    // reaches; hits of the seeing rays are inspected when `inspect`.
+    // Casts the drawn fan's rays (one more than the seeing ones: both edges) against
+    // `targetLayer`, triggers left out, and keeps how far each reaches; hits of the seeing rays
+    // are inspected when `inspect`.
     void CastFan(bool inspect);
-    // The drawn fan's rays: `rayCount` + 1.
+    // The drawn fan's rays: `rayCount` + 1 (none for a negative count).
     size_t FanSize() const;
     // Looks at what a ray hit; false when it is neither an item nor the player.
     bool Inspect(const hh::RaycastHit& hit);
@@ -75,4 +71,7 @@ private:
     // How far each ray of the fan reached at the last cast, `rayCount` + 1 of them; empty while
     // the sight is off.
     std::vector<float> reach;
+    // The fan's rays and their hits, kept so that a step allocates nothing.
+    std::vector<hh::Vector3> directions;
+    std::vector<hh::RaycastHit> hits;
 };
