@@ -244,34 +244,37 @@ void ForwardRenderer::CreateTargets(int newWidth, int newHeight) {
     ReleaseTargets();
     width = newWidth;
     height = newHeight;
-    auto make = [&](int sampleCount, unsigned& fbo, unsigned& color, unsigned& depthBuffer) {
+    // A null `depthBuffer` makes a target of colour alone.
+    auto make = [&](int sampleCount, unsigned& fbo, unsigned& color, unsigned* depthBuffer) {
         glGenFramebuffers(1, &fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glGenRenderbuffers(1, &color);
         glBindRenderbuffer(GL_RENDERBUFFER, color);
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, sampleCount, GL_RGBA8, width, height);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-        glGenRenderbuffers(1, &depthBuffer);
-        glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, sampleCount, GL_DEPTH24_STENCIL8, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
+        if (depthBuffer) {
+            glGenRenderbuffers(1, depthBuffer);
+            glBindRenderbuffer(GL_RENDERBUFFER, *depthBuffer);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, sampleCount, GL_DEPTH24_STENCIL8, width,
+                                             height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                      *depthBuffer);
+        }
         return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     };
-    make(0, resolveFbo, resolveColor, resolveDepth);
     builtSamples = samples;
-    activeSamples = samples;
-    if (activeSamples > 1 && !make(activeSamples, drawFbo, drawColor, drawDepth)) {
-        Debug::LogWarning("Render: {}x multisampling is not available; drawing without it", activeSamples);
+    activeSamples = samples > 1 && make(samples, drawFbo, drawColor, &drawDepth) ? samples : 0;
+    if (samples > 1 && !activeSamples) {
+        Debug::LogWarning("Render: {}x multisampling is not available; drawing without it", samples);
         glDeleteFramebuffers(1, &drawFbo);
         glDeleteRenderbuffers(1, &drawColor);
         glDeleteRenderbuffers(1, &drawDepth);
         drawFbo = drawColor = drawDepth = 0;
-        activeSamples = 0;
     }
-    if (activeSamples <= 1) {
-        drawFbo = resolveFbo;
-        activeSamples = 0;
-    }
+    // The single-sampled copy is drawn into only without multisampling; otherwise it takes the
+    // resolved colour alone and a depth buffer of its own would be a frame's worth of unused memory.
+    make(0, resolveFbo, resolveColor, activeSamples ? nullptr : &resolveDepth);
+    if (!activeSamples) drawFbo = resolveFbo;
 }
 
 void ForwardRenderer::BeginFrame(int newWidth, int newHeight, const Color& background) {
