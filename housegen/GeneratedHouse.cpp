@@ -45,7 +45,12 @@ bool GeneratedHouse::Place(int level) {
 }
 
 void GeneratedHouse::GoProve() {
-    // Nothing of this level starts: the loading scene follows at the end of the frame.
+    // Nothing of this level starts: the loading scene follows at the end of the frame. Without
+    // their manager every level would wake and be drawn in that frame; the first one stays, as the
+    // scene's camera and the one level a game scene always shows.
+    const auto& levels = levelManager->levels;
+    for (size_t i = 1; i < levels.size(); ++i)
+        if (levels[i]) levels[i]->gameObject().SetActive(false);
     levelManager->gameObject().SetActive(false);
     if (cover) cover->SetActive(true);
     hh::SceneManager::LoadScene(loadingScene);

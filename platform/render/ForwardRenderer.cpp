@@ -247,34 +247,37 @@ void ForwardRenderer::CreateTargets(int newWidth, int newHeight) {
     ReleaseTargets();
     width = newWidth;
     height = newHeight;
-    auto make = [&](int sampleCount, unsigned& fbo, unsigned& color, unsigned& depthBuffer) {
+    // A null `depthBuffer` makes a target of colour alone.
+    auto make = [&](int sampleCount, unsigned& fbo, unsigned& color, unsigned* depthBuffer) {
         glGenFramebuffers(1, &fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glGenRenderbuffers(1, &color);
         glBindRenderbuffer(GL_RENDERBUFFER, color);
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, sampleCount, GL_RGBA8, width, height);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-        glGenRenderbuffers(1, &depthBuffer);
-        glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, sampleCount, GL_DEPTH24_STENCIL8, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
+        if (depthBuffer) {
+            glGenRenderbuffers(1, depthBuffer);
+            glBindRenderbuffer(GL_RENDERBUFFER, *depthBuffer);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, sampleCount, GL_DEPTH24_STENCIL8, width,
+                                             height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                      *depthBuffer);
+        }
         return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     };
-    make(0, resolveFbo, resolveColor, resolveDepth);
     builtSamples = samples;
-    activeSamples = samples;
-    if (activeSamples > 1 && !make(activeSamples, drawFbo, drawColor, drawDepth)) {
-        Debug::LogWarning("Render: {}x multisampling is not available; drawing without it", activeSamples);
+    activeSamples = samples > 1 && make(samples, drawFbo, drawColor, &drawDepth) ? samples : 0;
+    if (samples > 1 && !activeSamples) {
+        Debug::LogWarning("Render: {}x multisampling is not available; drawing without it", samples);
         glDeleteFramebuffers(1, &drawFbo);
         glDeleteRenderbuffers(1, &drawColor);
         glDeleteRenderbuffers(1, &drawDepth);
         drawFbo = drawColor = drawDepth = 0;
-        activeSamples = 0;
     }
-    if (activeSamples <= 1) {
-        drawFbo = resolveFbo;
-        activeSamples = 0;
-    }
+    // The single-sampled copy is drawn into only without multisampling; otherwise it takes the
+    // resolved colour alone and a depth buffer of its own would be a frame's worth of unused memory.
+    make(0, resolveFbo, resolveColor, activeSamples ? nullptr : &resolveDepth);
+    if (!activeSamples) drawFbo = resolveFbo;
 }
 
 void ForwardRenderer::BeginFrame(int newWidth, int newHeight, const Color& background) {
@@ -416,7 +419,9 @@ void ForwardRenderer::ShadowPass(const std::vector<DrawItem>& items, const Camer
         shadowSize = shadowMapSize;
         glGenTextures(1, &shadowTexture);
         glBindTexture(GL_TEXTURE_2D, shadowTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT,
+        // 16 bits of depth over the casters' span are finer than the comparison's bias, at half
+        // the memory of 24 bits (which a driver stores in 32).
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT,
                      GL_UNSIGNED_INT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

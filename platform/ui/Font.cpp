@@ -1,9 +1,9 @@
 #include "platform/ui/Font.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 // The packer's real declarations first: this file's font functions serve the inspector's font
 // atlas too, which packs with the library's rectangle packer and must share its layout.
@@ -59,12 +59,17 @@ Font* Font::Get(FontStyle style) {
 }
 
 std::unique_ptr<Font> Font::Load(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file) return nullptr;
     std::unique_ptr<Font> font(new Font());
     font->face = std::make_unique<Face>();
     Face& face = *font->face;
-    face.data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    // Read at its size: the face is kept for the whole run, and grown by doubling it would hold
+    // up to twice the file.
+    face.data.resize(static_cast<size_t>(std::max<std::streamoff>(file.tellg(), 0)));
+    file.seekg(0);
+    if (!file.read(reinterpret_cast<char*>(face.data.data()), static_cast<std::streamsize>(face.data.size())))
+        face.data.clear();
     if (face.data.empty() ||
         !stbtt_InitFont(&face.info, face.data.data(), stbtt_GetFontOffsetForIndex(face.data.data(), 0))) {
         Debug::LogError("Font {} could not be read", path);

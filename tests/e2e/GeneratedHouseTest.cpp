@@ -93,6 +93,9 @@ TEST_F(GeneratedHouseGame, AfterTheWrapTheNextLoopPlaysAProvenHouse) {
     PlayerPrefs::SetInt(PrefKeys::LOOPNUM, 1);
     log->Clear();
     LoadScene(gameScene);
+    // The frame that goes to the proof wakes and draws one level, as any start of the scene does.
+    for (int level = 2; level <= HandMadeLevels(); ++level)
+        EXPECT_FALSE(GameObject::Find(fmt::format("Level_{}", level))) << "level " << level << " is awake";
     StepFrames(1);
     EXPECT_EQ(SceneManager::GetActiveScene().name, "HouseLoading") << "no proof before the house is offered";
     ASSERT_TRUE(StepUntil(PlayingAHouse)) << "no house was proven";

@@ -192,6 +192,23 @@ TEST_P(RenderPassTest, TransparentSurfacesBlendFarthestFirst) {
     EXPECT_GT(mixed.r, 0.1f) << "the far quad shows through the near one";
 }
 
+// The frame target keeps its depth with and without multisampling (without, the single-sampled
+// copy is the target drawn into).
+TEST_P(RenderPassTest, OpaqueSurfacesHideWhatLiesBehindThemAtEveryMultisampling) {
+    // Added nearest first: without depth the far red quad would cover the near blue one.
+    Shape(PrimitiveType::Quad, {0, 0, -1}, {0, 0, 1, 1}).transform().SetLocalScale(Vector3(2));
+    Shape(PrimitiveType::Quad, {0, 0, 1}, {1, 0, 0, 1}).transform().SetLocalScale(Vector3(4));
+    for (int samples : {4, 1, 0}) {
+        SCOPED_TRACE(samples);
+        Render().Forward()->samples = samples;
+        PixelImage image = Frame();
+        Color centre = PixelAt(image, {0, 0, 0});
+        EXPECT_GT(centre.b, 0.3f);
+        EXPECT_LT(centre.r, 0.05f);
+        EXPECT_GT(PixelAt(image, {1.5f, 0, 1}).r, 0.3f) << "the far quad shows beside the near one";
+    }
+}
+
 TEST_P(RenderPassTest, DisabledRenderersAndInactiveObjectsAreNotDrawn) {
     MeshRenderer& cube = Shape(PrimitiveType::Cube, {0, 0, 0}, Color::White());
     EXPECT_GT(Luminance(PixelAt(Frame(), {0, 0, -0.5f})), 0.3f);
