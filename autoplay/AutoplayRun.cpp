@@ -1,14 +1,13 @@
 #include "autoplay/AutoplayRun.h"
 
-#include "autoplay/AutoplayBot.h"
-#include "autoplay/ScreenTouch.h"
-
 #include <fmt/format.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 
+#include "autoplay/AutoplayBot.h"
+#include "autoplay/ScreenTouch.h"
 #include "enemy/EnemyTaker.h"
 #include "framework/GameEvents.h"
 #include "framework/GameplayManager.h"

@@ -60,6 +60,8 @@ public:
     void Update() override;
 
     const std::vector<Round>& Rounds() const { return rounds; }
+    // The round being played, as far as it has come.
+    const Round& Current() const { return round; }
     int LoopsDone() const { return loopsDone; }
     // The last level is won or given up and the loop goes on in the grid house.
     bool GridHouseNext() const;
