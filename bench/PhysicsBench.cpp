@@ -41,14 +41,18 @@ using house::StaticBox;
 
 enum Kind { Crate, Static, Enemy };
 
-// The enemy's game code: turn 0.6 degrees, then cast the fan of rays from its own position.
+// The enemy's game code: turn 0.6 degrees, then cast the fan of rays from its own position, as one
+// fan query or ray by ray.
 class FanCaster : public Behaviour {
 public:
     float yaw = 0;
     float height = 1.0f;
     bool cast = true;
+    bool fan = true;
     long hits[3] = {0, 0, 0};
     long rays = 0;
+    // Kept from step to step, as the game's sight keeps its hits.
+    RaycastHit found[10];
     double raySeconds = 0;
 
     void FixedUpdate() override {
@@ -57,26 +61,38 @@ public:
         if (!cast) return;
         Vector3 p = transform().Position();
         Vector3 origin{p.x, height, p.z};
-        RaycastHit hit;
         auto begin = std::chrono::steady_clock::now();
+        Vector3 directions[10];
         for (int k = 0; k < 10; ++k) {
-            float t = (yaw - 22.5f + 4.5f * k) * math::Deg2Rad;
-            ++rays;
-            if (!Physics::Raycast(origin, {-std::sin(t), 0, -std::cos(t)}, hit, 10)) continue;
+            float t = (yaw - 22.5f + 4.5f * static_cast<float>(k)) * math::Deg2Rad;
+            directions[k] = {-std::sin(t), 0, -std::cos(t)};
+        }
+        if (fan) {
+            Physics::RaycastFan(origin, directions, found, 10);
+        } else {
+            for (int k = 0; k < 10; ++k) {
+                if (!Physics::Raycast(origin, directions[k], found[k], 10)) found[k] = {};
+            }
+        }
+        raySeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        rays += 10;
+        for (const RaycastHit& hit : found) {
+            if (!hit.collider) continue;
             Rigidbody* body = hit.rigidbody.Get();
             ++hits[!body ? Static : body->isKinematic ? Enemy : Crate];
         }
-        raySeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     }
 };
 
-// Runs the scene with (N crates, E enemies, rays on, agents on, ray height in cm).
+// Runs the scene with (N crates, E enemies, rays on, agents on, ray height in cm, rays as one fan
+// query or one by one).
 void BM_HouseStep(benchmark::State& state) {
     const int crateCount = static_cast<int>(state.range(0));
     const int enemyCount = static_cast<int>(state.range(1));
     const bool rays = state.range(2) != 0;
     const bool agentsOn = state.range(3) != 0;
     const float rayHeight = static_cast<float>(state.range(4)) / 100;
+    const bool fan = state.range(5) != 0;
     Debug::SetConsoleEnabled(false);
     Time::Reset();
     Physics::ResetSettings();
@@ -116,6 +132,7 @@ void BM_HouseStep(benchmark::State& state) {
         caster->yaw = static_cast<float>(i) * 137.50776f;
         caster->cast = rays;
         caster->height = rayHeight;
+        caster->fan = fan;
         enemies.push_back(caster);
         if (!agentsOn) continue;
         GameObject* walker = GameObject::Create("agent");
@@ -148,7 +165,11 @@ void BM_HouseStep(benchmark::State& state) {
     for (FanCaster* enemy : enemies)
         std::fill(std::begin(enemy->hits), std::end(enemy->hits), 0), enemy->rays = 0, enemy->raySeconds = 0;
 
+    PhysicsSystem& physics = *PhysicsSystem::Current();
+    const double bulletBefore = physics.BulletStepSeconds();
     house::MeasureSteps(state, runStep);
+    state.counters["bullet_us"] =
+        (physics.BulletStepSeconds() - bulletBefore) * 1e6 / static_cast<double>(state.iterations());
     long hits[3] = {0, 0, 0}, cast = 0;
     double raySeconds = 0;
     for (FanCaster* enemy : enemies) {
@@ -172,24 +193,27 @@ void BM_HouseStep(benchmark::State& state) {
     state.counters["awake_crates"] = awake;
 }
 BENCHMARK(BM_HouseStep)
-    ->ArgNames({"N", "E", "rays", "agents", "ray_cm"})
-    ->Args({50, 1, 1, 1, 100})
-    ->Args({50, 5, 1, 1, 100})
-    ->Args({200, 5, 1, 1, 100})
-    ->Args({200, 20, 1, 1, 100})
-    ->Args({200, 5, 0, 1, 100})
-    ->Args({200, 5, 1, 0, 100})
-    ->Args({200, 5, 0, 0, 100})
-    ->Args({50, 1, 1, 1, 50})
-    ->Args({50, 5, 1, 1, 50})
-    ->Args({200, 5, 1, 1, 50})
-    ->Args({200, 20, 1, 1, 50})
-    ->Args({200, 5, 1, 0, 50})
+    ->ArgNames({"N", "E", "rays", "agents", "ray_cm", "fan"})
+    ->Args({50, 1, 1, 1, 100, 1})
+    ->Args({50, 5, 1, 1, 100, 1})
+    ->Args({200, 5, 1, 1, 100, 1})
+    ->Args({200, 20, 1, 1, 100, 1})
+    ->Args({200, 5, 0, 1, 100, 1})
+    ->Args({200, 5, 1, 0, 100, 1})
+    ->Args({200, 5, 0, 0, 100, 1})
+    ->Args({50, 1, 1, 1, 50, 1})
+    ->Args({50, 5, 1, 1, 50, 1})
+    ->Args({200, 5, 1, 1, 50, 1})
+    ->Args({200, 20, 1, 1, 50, 1})
+    ->Args({200, 5, 1, 0, 50, 1})
+    // The same rays cast one by one.
+    ->Args({200, 5, 1, 1, 50, 0})
+    ->Args({200, 5, 1, 0, 50, 0})
     // The growth in crates, rays alone beside the physics: the cost of a ray stays flat.
-    ->Args({0, 5, 1, 0, 50})
-    ->Args({320, 5, 1, 0, 50})
-    ->Args({0, 5, 0, 0, 50})
-    ->Args({320, 5, 0, 0, 50})
+    ->Args({0, 5, 1, 0, 50, 1})
+    ->Args({320, 5, 1, 0, 50, 1})
+    ->Args({0, 5, 0, 0, 50, 1})
+    ->Args({320, 5, 0, 0, 50, 1})
     ->Iterations(3000)
     ->Repetitions(5)
     ->Unit(benchmark::kMicrosecond);

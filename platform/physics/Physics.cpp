@@ -39,6 +39,16 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float max
     return system && system->Raycast(origin, direction, nullptr, maxDistance, mask, hitTriggers);
 }
 
+int Physics::RaycastFan(const Vector3& origin, std::span<const Vector3> directions,
+                        std::span<RaycastHit> hits, float maxDistance, LayerMask mask, bool hitTriggers) {
+    PhysicsSystem* system = PhysicsSystem::Current();
+    if (!system) {
+        for (RaycastHit& hit : hits) hit = {};
+        return 0;
+    }
+    return system->RaycastFan(origin, directions, hits, maxDistance, mask, hitTriggers);
+}
+
 bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
                          float maxDistance, LayerMask mask, bool hitTriggers) {
     PhysicsSystem* system = PhysicsSystem::Current();

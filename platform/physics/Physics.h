@@ -38,6 +38,13 @@ public:
                         bool hitTriggers = true);
     static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = Infinity,
                         LayerMask mask = DefaultRaycastLayers, bool hitTriggers = true);
+    // One ray from `origin` along each of `directions`, as many as `hits` holds: `hits[i]` is what
+    // Raycast would give for ray i, with no collider where it meets nothing. Returns how many hit.
+    // Rays from one point share one walk of the world, so a fan costs much less than its rays
+    // cast one by one.
+    static int RaycastFan(const Vector3& origin, std::span<const Vector3> directions,
+                          std::span<RaycastHit> hits, float maxDistance = Infinity,
+                          LayerMask mask = DefaultRaycastLayers, bool hitTriggers = true);
     // The first collider a sphere of `radius` meets moving from `origin` along `direction`; colliders
     // it starts overlapping do not stop it.
     static bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,

@@ -182,7 +182,9 @@ void PhysicsSystem::DispatchPairs() {
         record.notified = true;
         if (entering || !record.resting) Deliver(record, entering ? Enter : Stay);
     }
-    std::erase_if(pairOrder, [this](const PairKey& key) { return !pairs.contains(key); });
+    // Every live pair has its one key in the order, so equal sizes mean no pair ended.
+    if (pairOrder.size() != pairs.size())
+        std::erase_if(pairOrder, [this](const PairKey& key) { return !pairs.contains(key); });
     for (auto& record : retiredPairs) spareRecords.push_back(std::move(record));
     retiredPairs.clear();
 }

@@ -17,6 +17,16 @@ namespace {
 // Casts stop this far out; Bullet needs finite ends.
 constexpr float maxCastDistance = 1e5f;
 
+bool IsFinite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// A cast's direction at unit length; zero, so that the cast misses, when it has none or is not finite.
+Vector3 CastDirection(const Vector3& direction) {
+    Vector3 dir = math::Normalized(direction);
+    return IsFinite(dir) ? dir : Vector3(0);
+}
+
 // Whether a query may look at this body at all, and at this one of its colliders.
 struct QueryFilter {
     uint32_t mask;
@@ -45,14 +55,22 @@ btVector3 WorldNormal(const btCollisionObject* object, const btVector3& normal, 
     return normalInWorldSpace ? normal : object->getWorldTransform().getBasis() * normal;
 }
 
+// A hit kept from one cast to the next mostly names the same objects again: taking a reference
+// counts its owner's liveness up and the old one's down, so an unchanged one is left alone.
+template <class T>
+void Retarget(Ref<T>& ref, T* target) {
+    if (ref.Get() != target || !target) ref = target;
+}
+
 void FillHit(RaycastHit& hit, ColliderSlot& slot, const btVector3& point, const btVector3& normal,
              float distance) {
     hit.point = FromBullet(point);
     hit.normal = math::Normalized(FromBullet(normal));
     hit.distance = distance;
-    hit.collider = slot.raw;
-    hit.rigidbody = slot.rigidbody ? slot.rigidbody->raw : nullptr;
-    hit.transform = hit.rigidbody ? &hit.rigidbody->transform() : &slot.raw->transform();
+    Rigidbody* rigidbody = slot.rigidbody ? slot.rigidbody->raw : nullptr;
+    Retarget(hit.collider, slot.raw);
+    Retarget(hit.rigidbody, rigidbody);
+    Retarget(hit.transform, rigidbody ? &rigidbody->transform() : &slot.raw->transform());
 }
 
 class RayCallback : public btCollisionWorld::RayResultCallback {
@@ -105,6 +123,15 @@ public:
         Visit(roots[1 - first], enter[1 - first]);
     }
 
+    // Meets the leaf's collider when the ray enters its box before the closest hit so far.
+    void Meet(const btDbvtNode& leaf) {
+        if (Enter(&leaf) > result.m_closestHitFraction) return;
+        Process(static_cast<const btBroadphaseProxy*>(leaf.data));
+    }
+
+    // Nothing can come nearer than a hit where the ray starts.
+    bool Done() const { return result.m_closestHitFraction == 0; }
+
 private:
     // Where along the ray (as a fraction) it enters the node's box; above 1 when it misses.
     float Enter(const btDbvtNode* node) const {
@@ -122,7 +149,7 @@ private:
     }
 
     void Visit(const btDbvtNode* node, float enter) {
-        if (enter > result.m_closestHitFraction || result.m_closestHitFraction == 0) return;
+        if (enter > result.m_closestHitFraction || Done()) return;
         if (node->isleaf()) {
             Process(static_cast<const btBroadphaseProxy*>(node->data));
             return;
@@ -259,6 +286,25 @@ private:
     btVector3 inverse;
 };
 
+// Appends the leaves of the tree below `node` whose boxes meet `box`, each with its box's distance
+// from `origin`, when the filter lets a query look at its body.
+template <class Leaf>
+void GatherLeaves(const btDbvtNode* node, const btDbvtAabbMm& box, const btVector3& origin,
+                  QueryFilter filter, std::vector<Leaf>& leaves) {
+    if (!node || !Intersect(node->volume, box)) return;
+    if (node->isinternal()) {
+        GatherLeaves(node->childs[0], box, origin, filter, leaves);
+        GatherLeaves(node->childs[1], box, origin, filter, leaves);
+        return;
+    }
+    auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
+    if (!filter.Passes(BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)))) return;
+    btVector3 nearest = origin;
+    nearest.setMax(node->volume.Mins());
+    nearest.setMin(node->volume.Maxs());
+    leaves.push_back({nearest.distance(origin), node});
+}
+
 class SweepCallback : public btCollisionWorld::ConvexResultCallback {
 public:
     explicit SweepCallback(QueryFilter filter) : filter(filter) {}
@@ -321,8 +367,8 @@ public:
 
 bool PhysicsSystem::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit,
                             float maxDistance, uint32_t mask, bool hitTriggers) {
-    Vector3 dir = math::Normalized(direction);
-    if (glm::length(dir) == 0 || !(maxDistance > 0)) return false;
+    Vector3 dir = CastDirection(direction);
+    if (glm::length(dir) == 0 || !(maxDistance > 0) || !IsFinite(origin)) return false;
     Sync(false);
     float length = std::min(maxDistance, maxCastDistance);
     btVector3 from = ToBullet(origin);
@@ -339,10 +385,63 @@ bool PhysicsSystem::Raycast(const Vector3& origin, const Vector3& direction, Ray
     return true;
 }
 
+int PhysicsSystem::RaycastFan(const Vector3& origin, std::span<const Vector3> directions,
+                              std::span<RaycastHit> hits, float maxDistance, uint32_t mask,
+                              bool hitTriggers) {
+    const size_t count = std::min(directions.size(), hits.size());
+    for (size_t i = count; i < hits.size(); ++i) hits[i] = {};
+    if (!(maxDistance > 0) || !IsFinite(origin)) {
+        for (RaycastHit& hit : hits) hit = {};
+        return 0;
+    }
+    Sync(false);
+    const float length = std::min(maxDistance, maxCastDistance);
+    const btVector3 from = ToBullet(origin);
+    const QueryFilter filter{mask, hitTriggers};
+    // The fan's box holds every ray, so the leaves it meets are all any ray can meet.
+    btVector3 min = from, max = from;
+    for (size_t i = 0; i < count; ++i) {
+        btVector3 to = ToBullet(origin + CastDirection(directions[i]) * length);
+        min.setMin(to);
+        max.setMax(to);
+    }
+    fanLeaves.clear();
+    const btDbvtAabbMm box = btDbvtAabbMm::FromMM(min, max);
+    for (const btDbvt& tree : static_cast<const btDbvtBroadphase&>(*broadphase).m_sets)
+        GatherLeaves(tree.m_root, box, from, filter, fanLeaves);
+    std::sort(fanLeaves.begin(), fanLeaves.end(),
+              [](const FanLeaf& a, const FanLeaf& b) { return a.distance < b.distance; });
+    // A ray meets no collider nearer than the collider's box; rounding gets a little leeway.
+    const float slack = 1e-5f * (1 + length);
+    int found = 0;
+    for (size_t i = 0; i < count; ++i) {
+        Vector3 dir = CastDirection(directions[i]);
+        if (glm::length(dir) == 0) {
+            hits[i] = {};
+            continue;
+        }
+        btVector3 to = ToBullet(origin + dir * length);
+        RayCallback callback(from, to, filter);
+        RayWalker walker(callback);
+        for (const FanLeaf& leaf : fanLeaves) {
+            if (walker.Done() || leaf.distance > callback.m_closestHitFraction * length + slack) break;
+            walker.Meet(*leaf.leaf);
+        }
+        if (!callback.slot) {
+            hits[i] = {};
+            continue;
+        }
+        float fraction = callback.m_closestHitFraction;
+        FillHit(hits[i], *callback.slot, from.lerp(to, fraction), callback.normal, fraction * length);
+        ++found;
+    }
+    return found;
+}
+
 bool PhysicsSystem::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
                                float maxDistance, uint32_t mask, bool hitTriggers) {
-    Vector3 dir = math::Normalized(direction);
-    if (glm::length(dir) == 0 || !(maxDistance > 0) || !(radius > 0)) return false;
+    Vector3 dir = CastDirection(direction);
+    if (glm::length(dir) == 0 || !(maxDistance > 0) || !(radius > 0) || !IsFinite(origin)) return false;
     Sync(false);
     float length = std::min(maxDistance, maxCastDistance);
     btSphereShape sphere(radius);

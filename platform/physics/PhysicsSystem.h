@@ -14,6 +14,7 @@
 #include "platform/physics/Physics.h"
 
 class btBroadphaseInterface;
+struct btDbvtNode;
 class btCollisionObject;
 class btCollisionConfiguration;
 class btCollisionDispatcher;
@@ -65,6 +66,8 @@ public:
 
     bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance,
                  uint32_t mask, bool hitTriggers);
+    int RaycastFan(const Vector3& origin, std::span<const Vector3> directions, std::span<RaycastHit> hits,
+                   float maxDistance, uint32_t mask, bool hitTriggers);
     bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
                     float maxDistance, uint32_t mask, bool hitTriggers);
     int OverlapSphere(const Vector3& position, float radius, std::span<Ref<Collider>> results, uint32_t mask,
@@ -100,6 +103,11 @@ public:
     btCollisionObject* CollisionObjectOf(Collider& collider);
 
 private:
+    // A broadphase leaf a fan of rays may meet, and the distance of its box from the fan's origin.
+    struct FanLeaf {
+        float distance = 0;
+        const btDbvtNode* leaf = nullptr;
+    };
     // The colliders touching a probe object that is not in the world.
     int Overlap(btCollisionObject& probe, std::span<Ref<Collider>> results, uint32_t mask, bool hitTriggers);
     struct PairKey {
@@ -160,6 +168,8 @@ private:
     std::pmr::unordered_map<PairKey, std::unique_ptr<PairRecord>, PairHash> pairs;  // on pairPool
     std::vector<PairKey> pairOrder;
     std::vector<PairKey> dispatchOrder;
+    // The leaves of the last fan of rays, kept for the next one.
+    std::vector<FanLeaf> fanLeaves;
     // Records whose contact ended while callbacks may still hold them; freed after each dispatch.
     std::vector<std::unique_ptr<PairRecord>> retiredPairs;
     // Records of ended contacts, reused for new ones.

@@ -62,6 +62,7 @@ in vec4 vLightPosition;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform vec3 uGroundAmbient;
 uniform float uShadowStrength;
 uniform sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;
@@ -96,7 +97,9 @@ void main() {
         vec3 normal = normalize(vNormal);
         if (!gl_FrontFacing) normal = -normal;
         float diffuse = max(dot(normal, uToLight), 0.0);
-        rgb = base.rgb * (uAmbient + uLightColor * diffuse * Lightness(normal));
+        // Hemisphere ambient: the sky's colour from above, the ground's bounce from below.
+        vec3 ambient = mix(uGroundAmbient, uAmbient, normal.y * 0.5 + 0.5);
+        rgb = base.rgb * (ambient + uLightColor * diffuse * Lightness(normal));
     }
     fragColor = vec4(rgb + vEmission, base.a);
 }
@@ -497,6 +500,7 @@ void ForwardRenderer::RenderCamera(const Camera& camera, std::vector<DrawItem>& 
     Color lightColor = light.color;
     lit->Set("uLightColor", Vector3(lightColor.r, lightColor.g, lightColor.b) * light.intensity);
     lit->Set("uAmbient", Vector3(light.ambient.r, light.ambient.g, light.ambient.b));
+    lit->Set("uGroundAmbient", Vector3(light.groundAmbient.r, light.groundAmbient.g, light.groundAmbient.b));
     lit->Set("uShadowStrength", light.shadowStrength);
     lit->Set("uShadowTexel", Vector2(1.0f / static_cast<float>(std::max(shadowSize, 1))));
     lit->Set("uShadowMap", 0);

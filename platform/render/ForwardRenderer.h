@@ -35,7 +35,8 @@ struct LightSetup {
     float intensity = 1;
     bool shadows = true;
     float shadowStrength = 0.65f;
-    Color ambient{0.4f, 0.4f, 0.4f, 1};
+    Color ambient{0.4f, 0.4f, 0.4f, 1};        // from the sky, on surfaces facing up
+    Color groundAmbient{0.4f, 0.4f, 0.4f, 1};  // bounced from the ground, on surfaces facing down
     float shadowDistance = 60;
 };
 

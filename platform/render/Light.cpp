@@ -18,7 +18,9 @@ void Light::Describe(TypeBuilder<Light>& type) {
     type.Field("color", &Light::color)
         .Field("intensity", &Light::intensity)
         .Field("shadows", &Light::shadows)
-        .Field("shadowStrength", &Light::shadowStrength);
+        .Field("shadowStrength", &Light::shadowStrength)
+        .Field("skyAmbient", &Light::skyAmbient)
+        .Field("groundAmbient", &Light::groundAmbient);
 }
 
 void Light::OnEnable() {

@@ -17,6 +17,10 @@ public:
     bool shadows = true;
     // 0: shadows invisible, 1: shadowed surfaces get only the ambient light.
     float shadowStrength = 0.65f;
+    // The ambient light of the frame: from the sky on surfaces facing up, bounced from the ground
+    // on surfaces facing down, blended between on the sides.
+    Color skyAmbient{0.38f, 0.4f, 0.46f, 1};
+    Color groundAmbient{0.38f, 0.4f, 0.46f, 1};
 
     void OnEnable() override;
     void OnDisable() override;

@@ -19,7 +19,6 @@ namespace {
 
 LightSetup CurrentLight() {
     LightSetup setup;
-    setup.ambient = RenderSettings::ambientLight;
     setup.shadowDistance = RenderSettings::shadowDistance;
     if (Light* light = Light::Main()) {
         setup.direction = light->transform().Forward();
@@ -27,8 +26,12 @@ LightSetup CurrentLight() {
         setup.intensity = light->intensity;
         setup.shadows = light->shadows;
         setup.shadowStrength = light->shadowStrength;
+        setup.ambient = light->skyAmbient;
+        setup.groundAmbient = light->groundAmbient;
     } else {
         setup.direction = RenderSettings::defaultLightDirection;
+        setup.ambient = RenderSettings::ambientLight;
+        setup.groundAmbient = RenderSettings::groundAmbientLight;
     }
     return setup;
 }

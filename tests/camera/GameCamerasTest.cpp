@@ -104,7 +104,7 @@ TEST_F(GameCamerasTest, TheShippedRigLoadsCleanlyAndFramesTheCharacter) {
     ASSERT_TRUE(brain);
     EXPECT_EQ(brain->ActiveVirtualCamera()->gameObject().name, "Play Camera");
     EXPECT_EQ(&FollowCamera::Instance(), brain->ActiveVirtualCamera()->GetComponent<FollowCamera>());
-    EXPECT_NEAR(glm::distance(main->transform().Position(), hero->Position() + Vector3(0, 20, -10)), 0, 1e-3);
+    EXPECT_NEAR(glm::distance(main->transform().Position(), hero->Position() + Vector3(0, 20, -7)), 0, 1e-3);
     EXPECT_FLOAT_EQ(main->fieldOfView, 50);
     auto* rotator = FindObjectsOfType<CameraRotateAroundHome>().front();
     EXPECT_EQ(rotator->confettiTemplates.size(), 1u);

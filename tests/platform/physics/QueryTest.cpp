@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "tests/support/AllocationCount.h"
 #include "tests/support/PhysicsFixture.h"
@@ -318,6 +319,189 @@ TEST_F(QueryTest, ColliderFieldsAndMovesReachQueriesAfterASync) {
     EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 10));
     box.SetEnabled(false);
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 10));
+}
+
+// A room as a level builds one: a floor and walls that never move, crates settling into Bullet's
+// tree of still proxies (some stacked, so some are still falling when the rays start), a compound
+// body, a ramp as a triangle mesh, a trigger and a kinematic capsule walking through it all.
+class RayRoomTest : public QueryTest {
+protected:
+    void SetUp() override {
+        QueryTest::SetUp();
+        Floor();
+        OnLayer(Box("Wall", {0, 1.5f, -10}, {20, 3, 0.3f}), 9);
+        OnLayer(Box("Wall", {-10, 1.5f, 0}, {0.3f, 3, 20}), 9);
+        for (int k = 0; k < 60; ++k) {
+            float x = -8 + 2.1f * static_cast<float>(k % 8), z = -8 + 2.3f * static_cast<float>(k / 8 % 7);
+            float y = k < 56 ? 0.5f : 1.6f + static_cast<float>(k - 56);
+            Rigidbody& crate = DynamicBox("Crate " + std::to_string(k), {x, y, z});
+            crate.transform().SetEulerAngles({0, 7.0f * static_cast<float>(k), 0});
+            if (k % 5 == 0) crate.gameObject().layer = 8;
+        }
+        Rigidbody& pair = DynamicBox("Pair", {6, 0.5f, 6});
+        Box("Pair arm", {7, 0.5f, 6}, {1, 0.4f, 0.4f}).transform().SetParent(&pair.transform(), true);
+        auto* ramp = Object("Ramp", {4, 0, -6}).AddComponent<MeshCollider>();
+        ramp->SetMesh({{0, 0, 0}, {3, 0, 0}, {0, 2, 0}, {0, 0, 3}, {3, 0, 3}, {0, 2, 3}},
+                      {0, 1, 2, 3, 5, 4, 0, 3, 1, 1, 3, 4, 0, 2, 3, 2, 5, 3, 1, 4, 2, 2, 4, 5});
+        Box("Zone", {0, 1, 0}, {3, 2, 3}).isTrigger = true;
+        walker = &Object("Walker", {-6, 0.9f, 7});
+        auto* capsule = walker->AddComponent<CapsuleCollider>();
+        capsule->radius = 0.4f;
+        capsule->height = 1.8f;
+        walker->AddComponent<Rigidbody>()->isKinematic = true;
+    }
+    // One step with the walker a little further along.
+    void Walk(int step) {
+        walker->transform().SetPosition({-6 + 0.05f * static_cast<float>(step), 0.9f, 7 - 0.04f * step});
+        Steps(1);
+    }
+    static bool Inside(const Vector3& point) {
+        std::array<Ref<Collider>, 1> touching;
+        return Physics::OverlapSphereNonAlloc(point, 0.01f, touching) > 0;
+    }
+
+    GameObject* walker = nullptr;
+};
+
+// Each ray of a fan gets exactly what Raycast gives it alone, bit for bit, whatever the fan's
+// spread, length, mask and trigger switch, as bodies fall asleep, wake and move between fans.
+TEST_F(RayRoomTest, AFanGivesEachRayWhatRaycastGivesIt) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> coord(-9, 9), height(0.05f, 2.5f), unit(-1, 1), length(0.5f, 25);
+    const LayerMask masks[] = {Physics::DefaultRaycastLayers, LayerMask::GetMask("Item/Core"),
+                               LayerMask::GetMask("Default", "House/Block")};
+    std::array<Vector3, 12> directions;
+    std::array<RaycastHit, 12> hits;
+    int compared = 0, hit = 0;
+    for (int step = 0; step < 150; ++step) {
+        Walk(step);
+        if (step % 5 != 0) continue;
+        for (int fan = 0; fan < 6; ++fan) {
+            const Vector3 origin{coord(rng), height(rng), coord(rng)};
+            const Vector3 ahead{unit(rng), unit(rng) * 0.5f, unit(rng)};
+            // From a narrow cone to every way at once; one ray of no direction and one of no finite
+            // one, which miss and leave the others as they are.
+            const float spread = fan % 3 == 0 ? 2.0f : 0.2f;
+            for (Vector3& direction : directions)
+                direction = ahead + spread * Vector3{unit(rng), unit(rng) * 0.3f, unit(rng)};
+            directions[5] = Vector3(0);
+            directions[7] = {Physics::Infinity, 0, 1};
+            const float maxDistance = fan == 5 ? Physics::Infinity : length(rng);
+            const LayerMask mask = masks[fan % 3];
+            const bool triggers = fan % 2 == 0;
+            int found = Physics::RaycastFan(origin, directions, hits, maxDistance, mask, triggers);
+            int expectedFound = 0;
+            for (size_t i = 0; i < directions.size(); ++i) {
+                SCOPED_TRACE(::testing::Message() << "step " << step << " fan " << fan << " ray " << i);
+                RaycastHit alone;
+                bool one = Physics::Raycast(origin, directions[i], alone, maxDistance, mask, triggers);
+                ASSERT_EQ(hits[i].collider.Get() != nullptr, one);
+                ++compared;
+                if (!one) continue;
+                ++expectedFound;
+                EXPECT_EQ(hits[i].collider.Get(), alone.collider.Get());
+                EXPECT_EQ(hits[i].rigidbody.Get(), alone.rigidbody.Get());
+                EXPECT_EQ(hits[i].transform.Get(), alone.transform.Get());
+                EXPECT_EQ(hits[i].distance, alone.distance);
+                EXPECT_EQ(hits[i].point, alone.point);
+                EXPECT_EQ(hits[i].normal, alone.normal);
+            }
+            EXPECT_EQ(found, expectedFound);
+            hit += found;
+        }
+    }
+    EXPECT_GT(hit, compared / 4);
+    // A fan of more directions than hits fills the hits it has; one of fewer leaves the rest empty.
+    const Vector3 down[] = {{0, -1, 0}, {0, -1, 0.1f}};
+    std::array<RaycastHit, 1> one;
+    EXPECT_EQ(Physics::RaycastFan({3, 4, 3}, down, one, 10), 1);
+    EXPECT_EQ(Physics::RaycastFan({3, 4, 3}, std::span(down, 1), hits, 10), 1);
+    EXPECT_FALSE(hits[1].collider);
+    EXPECT_EQ(Physics::RaycastFan({3, 4, 3}, down, hits, 0), 0);
+    EXPECT_FALSE(hits[0].collider);
+    EXPECT_EQ(Physics::RaycastFan({NAN, 4, 3}, down, hits, 10), 0);
+    EXPECT_FALSE(Physics::Raycast({NAN, 4, 3}, down[0], 10));
+    // Once warm a fan allocates nothing.
+    AllocationCount count;
+    Physics::RaycastFan({0, 1, 5}, directions, hits, 20);
+    EXPECT_EQ(count.Count(), 0);
+}
+
+// Our rays against Bullet's own ray test in the same world. Bullet's test is approximate: its boxes
+// have edges rounded by their margin (4 cm), it stops up to about a centimetre short of a face, and
+// now and then it reports a point on nothing, well before the collider it names. So: every hit of
+// ours lies on the collider it names (within the rounding); where Bullet's test meets a point within
+// 2 cm of ours, that is the check; where it does not, its point must lie on nothing, which would not
+// be so if ours had passed the first collider.
+// Rays run level at heights where no face lies along them (Bullet counts a ray grazing a face as a
+// hit, ours does not) and start outside every collider (Bullet meets the collider a ray starts in).
+TEST_F(RayRoomTest, RaysMeetWhatBulletsOwnRayTestMeets) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> coord(-9.5f, 9.5f), angle(0, 6.2831853f), low(0.1f, 0.9f);
+    const btCollisionWorld& world = PhysicsSystem::Current()->World();
+    std::array<Vector3, 10> directions;
+    std::array<RaycastHit, 10> hits;
+    std::array<Ref<Collider>, 8> touching;
+    auto touches = [&](const Vector3& point, const Collider* collider, float within) {
+        int n = Physics::OverlapSphereNonAlloc(point, within, touching, LayerMask::Everything, false);
+        return std::any_of(touching.begin(), touching.begin() + n,
+                           [&](const Ref<Collider>& c) { return !collider || c.Get() == collider; });
+    };
+    int agreed = 0, compared = 0;
+    for (int step = 0; step < 120; ++step) {
+        Walk(step);
+        if (step % 4 != 0) continue;
+        for (int fan = 0; fan < 5; ++fan) {
+            const Vector3 origin{coord(rng), low(rng), coord(rng)};
+            if (touches(origin, nullptr, 5e-3f)) continue;
+            const float yaw = angle(rng);
+            for (size_t k = 0; k < directions.size(); ++k) {
+                float t = yaw + 0.08f * static_cast<float>(k);
+                directions[k] = {std::sin(t), 0, std::cos(t)};
+            }
+            // Triggers are left out on both sides.
+            Physics::RaycastFan(origin, directions, hits, 12, Physics::DefaultRaycastLayers, false);
+            for (size_t k = 0; k < directions.size(); ++k) {
+                SCOPED_TRACE(::testing::Message() << "step " << step << " fan " << fan << " ray " << k);
+                const RaycastHit& ours = hits[k];
+                if (ours.collider) {
+                    EXPECT_TRUE(touches(ours.point, ours.collider.Get(), 0.025f))
+                        << ours.collider->gameObject().name;
+                }
+                btVector3 from(origin.x, origin.y, origin.z);
+                btVector3 to = from + btVector3(directions[k].x, 0, directions[k].z) * 12;
+                btCollisionWorld::ClosestRayResultCallback bullet(from, to);
+                world.rayTest(from, to, bullet);
+                while (bullet.hasHit() && !bullet.m_collisionObject->hasContactResponse()) {
+                    btVector3 past = bullet.m_hitPointWorld + (to - from).normalized() * 1e-3f;
+                    bullet = btCollisionWorld::ClosestRayResultCallback(past, to);
+                    world.rayTest(past, to, bullet);
+                }
+                ++compared;
+                const Vector3 point{bullet.m_hitPointWorld.x(), bullet.m_hitPointWorld.y(),
+                                    bullet.m_hitPointWorld.z()};
+                const bool same = bullet.hasHit() == (ours.collider.Get() != nullptr) &&
+                                  (!bullet.hasHit() || glm::length(ours.point - point) < 0.02f);
+                if (same) {
+                    ++agreed;
+                    continue;
+                }
+                // Bullet's test stopping farther along is a collider it passed; ours lies on it.
+                const float bulletDistance =
+                    bullet.hasHit() ? glm::length(point - origin) : Physics::Infinity;
+                if (ours.collider && ours.distance <= bulletDistance) continue;
+                // Nearer: a collider we passed would be under its point.
+                int n = Physics::OverlapSphereNonAlloc(point, 5e-3f, touching, LayerMask::Everything, false);
+                for (int i = 0; i < n; ++i) {
+                    EXPECT_EQ(touching[i].Get(), ours.collider.Get())
+                        << "Bullet's test meets " << touching[i]->gameObject().name << " at "
+                        << bulletDistance << ", ours " << ours.distance;
+                }
+            }
+        }
+    }
+    EXPECT_GT(compared, 1000);
+    EXPECT_GT(agreed, compared * 9 / 10);
 }
 
 }  // namespace

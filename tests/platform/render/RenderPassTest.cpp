@@ -81,6 +81,31 @@ TEST_P(RenderPassTest, EmissionTintAddsToTheLitColourAndBlackLeavesItAlone) {
     EXPECT_EQ(PixelAt(Frame(), {1, 0, -0.5f}), right) << "an empty block removes the overrides";
 }
 
+// With the sun off, a white ball shows the sky's ambient on top, the ground's underneath and
+// their mean on its side.
+TEST_P(RenderPassTest, AmbientBlendsFromTheGroundBelowToTheSkyAbove) {
+    MeshRenderer& ball = Shape(PrimitiveType::Sphere, {0, 0, 0}, Color::White());
+    ball.transform().SetLocalScale(Vector3(2));
+    Light* sun = GameObject::Create("Sun")->AddComponent<Light>();
+    sun->intensity = 0;
+    sun->skyAmbient = {0.6f, 0.2f, 0.2f, 1};
+    sun->groundAmbient = {0.2f, 0.2f, 0.6f, 1};
+    PixelImage image = Frame();
+    struct Case {
+        Vector3 surface;
+        Color expected;  // the blend at the surface's normal
+    };
+    const Case cases[] = {{{0, 0.9f, -0.436f}, {0.58f, 0.2f, 0.22f, 1}},
+                          {{0, -0.9f, -0.436f}, {0.22f, 0.2f, 0.58f, 1}},
+                          {{0, 0, -1}, {0.4f, 0.2f, 0.4f, 1}}};
+    for (const Case& c : cases) {
+        Color seen = PixelAt(image, c.surface);
+        EXPECT_NEAR(seen.r, c.expected.r, 0.04f) << "at y " << c.surface.y;
+        EXPECT_NEAR(seen.g, c.expected.g, 0.04f) << "at y " << c.surface.y;
+        EXPECT_NEAR(seen.b, c.expected.b, 0.04f) << "at y " << c.surface.y;
+    }
+}
+
 TEST_P(RenderPassTest, ShadowCastingFollowsEachRenderersMode) {
     camera->transform().SetPosition({0, 4, -4});
     camera->transform().LookAt(Vector3(0));
