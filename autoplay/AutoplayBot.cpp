@@ -7,6 +7,7 @@
 #include <limits>
 #include <span>
 #include <utility>
+#include <vector>
 
 #include "autoplay/AutoplayRun.h"
 #include "autoplay/ScreenTouch.h"
@@ -62,13 +63,22 @@ LayerMask Walls() {
     return LayerMask::GetMask("House/Block");
 }
 
+// The first component of type T that `keep` accepts, if any. The list is kept between calls: the
+// bot looks for panels every second.
+template <class T, class Keep>
+T* FirstOf(Keep keep) {
+    static std::vector<T*> found;
+    FindObjectsOfType(found);
+    auto first = std::find_if(found.begin(), found.end(), keep);
+    T* kept = first == found.end() ? nullptr : *first;
+    found.clear();
+    return kept;
+}
+
 // The first shown component of type T, if any.
 template <class T>
 T* Shown() {
-    for (T* found : FindObjectsOfType<T>()) {
-        if (found->gameObject().ActiveInHierarchy()) return found;
-    }
-    return nullptr;
+    return FirstOf<T>([](T* found) { return found->gameObject().ActiveInHierarchy(); });
 }
 
 }  // namespace
@@ -333,7 +343,8 @@ void AutoplayBot::Choose() {
     target = nullptr;
     path.clear();
     float best = std::numeric_limits<float>::max();
-    for (ItemData* data : FindObjectsOfType<ItemData>()) {
+    FindObjectsOfType(itemScratch);
+    for (ItemData* data : itemScratch) {
         if (!data->isEnable || data->state == ItemStateEnum::Done || !data->model || Claimed(*data)) continue;
         float distance = glm::distance(player->Position(), data->model->Position());
         if (distance >= best) continue;
@@ -449,8 +460,8 @@ void AutoplayBot::PressPanelButton() {
     Button* won = shown(Shown<UiPanel_Win>());
     if (!won) return;
     // After the last level the loop goes on in the grid house: back to the home screen.
-    std::vector<AutoplayRun*> runs = FindObjectsOfType<AutoplayRun>();
-    if (!runs.empty() && runs.front()->GridHouseNext()) {
+    AutoplayRun* run = FirstOf<AutoplayRun>([](AutoplayRun*) { return true; });
+    if (run && run->GridHouseNext()) {
         Script().Key(KeyCode::Escape, 0, 0.05f);
         return;
     }

@@ -168,6 +168,7 @@ void Simulated() {
         auto& physics = *game.engine->GetSystem<PhysicsSystem>();
         double bulletBefore = physics.BulletStepSeconds();
         std::vector<double> frames;
+        frames.reserve(kSimFrames);  // the list's growth is not the frames'
         int64_t allocations = 0;
         // Each phase's share; a frame's phases are read once the next frame has begun.
         FrameProfile::Seconds phases{};
@@ -229,6 +230,7 @@ void Rendered() {
         game.Frames(kDrawnWarmUpFrames);
         glFinish();
         std::vector<double> frames;
+        frames.reserve(kDrawnFrames);  // the list's growth is not the frames'
         int64_t allocations = 0;
         for (int i = 0; i < kDrawnFrames; ++i) {
             test::AllocationCount count;

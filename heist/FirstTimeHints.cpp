@@ -67,9 +67,9 @@ bool FirstTimeHints::Done(Step step) const {
         case Step::Carry:
             return Holding() && travelled >= learnDistance;
         case Step::Deliver:
-            for (const ItemData* item : hh::FindObjectsOfType<ItemData>(true))
-                if (item->state == ItemStateEnum::Done) return true;
-            return false;
+            hh::FindObjectsOfType(itemScratch, true);
+            return std::any_of(itemScratch.begin(), itemScratch.end(),
+                               [](const ItemData* item) { return item->state == ItemStateEnum::Done; });
         case Step::Count:
             break;
     }

@@ -44,6 +44,8 @@ void ItemTarget::Start() {
         hh::Color c = FirstColor(*renderer).WithAlpha(restAlpha);
         for (const auto& material : renderer->GetMaterials()) material->color = c;
     }
+    // The guide line is built with the level, not in the frame of the first pickup.
+    if (lineTemplate && !line) MakeLine();
 }
 
 void ItemTarget::OnDrawGizmos() {
@@ -55,10 +57,7 @@ void ItemTarget::OnDrawGizmos() {
 void ItemTarget::SetItem(Item* carried) {
     item = carried;
     if (!done) {
-        if (!line) {
-            hh::GameObject* clone = hh::Instantiate(*lineTemplate);
-            line = clone ? clone->GetComponent<Line>() : nullptr;
-        }
+        if (!line) MakeLine();
         if (item) {
             Indicator3DArrow::Instance().Show(transform().Position());
             line->SetStart(&transform());
@@ -106,6 +105,12 @@ void ItemTarget::Done() {
     hh::Tweens::Kill(transform());
     onDone.Invoke();
     gameObject().SetActive(false);
+}
+
+void ItemTarget::MakeLine() {
+    hh::GameObject* clone = hh::Instantiate(*lineTemplate);
+    line = clone ? clone->GetComponent<Line>() : nullptr;
+    if (line) line->gameObject().SetActive(false);
 }
 
 void ItemTarget::KillColorTweens(hh::MeshRenderer& renderer) {

@@ -35,7 +35,8 @@ public:
 
     static void Describe(hh::TypeBuilder<ItemTarget>& type);
 
-    // Before the first frame: records the pose and starts the meshes at alpha 0.6 without shadows.
+    // Before the first frame: records the pose, starts the meshes at alpha 0.6 without shadows and
+    // builds the guide line.
     void Start() override;
     void OnDrawGizmos() override;
 
@@ -47,5 +48,7 @@ public:
     void Done();
 
 private:
+    // The guide line, hidden until an item is carried here.
+    void MakeLine();
     void KillColorTweens(hh::MeshRenderer& renderer);
 };

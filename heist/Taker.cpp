@@ -36,10 +36,17 @@ void Taker::SetItem(Item* value) {
     }
 }
 
-std::vector<hh::Collider*> Taker::OwnColliders() {
-    std::vector<hh::Collider*> own = GetComponents<hh::Collider>();
-    for (hh::Collider* collider : GetComponentsInChildren<hh::Collider>()) own.push_back(collider);
-    return own;
+std::vector<hh::Collider*>& Taker::OwnColliders() {
+    ownColliders.clear();
+    gameObject().ForEachComponent<hh::Collider>([this](hh::Collider& own) { ownColliders.push_back(&own); });
+    AddColliders(gameObject());
+    return ownColliders;
+}
+
+void Taker::AddColliders(const hh::GameObject& object) {
+    if (!object.ActiveInHierarchy()) return;
+    object.ForEachComponent<hh::Collider>([this](hh::Collider& own) { ownColliders.push_back(&own); });
+    for (size_t i = 0, n = object.ChildCount(); i < n; ++i) AddColliders(object.ChildObject(i));
 }
 
 bool Taker::Touches(const Item& value) {
@@ -56,7 +63,7 @@ bool Taker::Touches(const Item& value) {
 void Taker::IgnoreItemCollision(bool ignore, Item* value) {
     ignoredItem = value;
     if (!value) return;
-    std::vector<hh::Collider*> own = OwnColliders();
+    std::vector<hh::Collider*>& own = OwnColliders();
     // Only the bodies make way: a trigger keeps seeing the item, or the pickup trigger of a player
     // who stays near an item taken from his hands would never see it again.
     std::erase_if(own, [](const hh::Collider* collider) { return collider->isTrigger; });

@@ -60,7 +60,11 @@ protected:
     void SetPins(float pinWeight);
 
 private:
-    // The carrier's colliders: on its object and its descendants.
-    std::vector<hh::Collider*> OwnColliders();
+    // The carrier's colliders: on its object, then on it and its shown descendants. The list is
+    // refilled at each call and kept for its storage: pickups allocate nothing.
+    std::vector<hh::Collider*>& OwnColliders();
+    void AddColliders(const hh::GameObject& object);
     bool Touches(const Item& value);
+
+    std::vector<hh::Collider*> ownColliders;
 };

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/ScratchLists.h"
 #include "platform/input/Input.h"
 #include "platform/input/MouseHandler.h"
 #include "platform/physics/Collider.h"
@@ -18,13 +19,14 @@ namespace {
 template <class T, class F>
 void Send(GameObject* object, const char* method, F&& step) {
     if (!object) return;
-    std::vector<Ref<Behaviour>> receivers;
+    static ScratchLists<Ref<Behaviour>> lists;
+    auto receivers = ScratchLists<Ref<Behaviour>>::Borrowed(lists);
     for (const auto& component : object->Components()) {
         auto* behaviour = dynamic_cast<Behaviour*>(component.get());
         if (behaviour && behaviour->IsAlive() && dynamic_cast<T*>(behaviour))
-            receivers.emplace_back(behaviour);
+            receivers->emplace_back(behaviour);
     }
-    for (const auto& receiver : receivers) {
+    for (const auto& receiver : *receivers) {
         Behaviour* behaviour = receiver.Get();
         if (!behaviour || !behaviour->IsActiveAndEnabled()) continue;
         Engine::Guard(behaviour, method, [&] { step(*dynamic_cast<T*>(behaviour)); });

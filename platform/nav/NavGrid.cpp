@@ -162,6 +162,26 @@ int NavGrid::AddObstacle(const Bounds& box) {
     return id;
 }
 
+void NavGrid::CarveForQuery(std::span<const Bounds> boxes) {
+    ClearQueryCarve();
+    for (const Bounds& box : boxes) {
+        if (!Finite(box.center) || !Finite(box.extents)) {
+            Debug::LogError("NavGrid.CarveForQuery: a box is not finite; that one is not carved");
+            continue;
+        }
+        CarvedCells(box, carveScratch);
+        queryCells.insert(queryCells.end(), carveScratch.begin(), carveScratch.end());
+    }
+    AddBlockers(queryCells, 1);
+    if (RefreshCells(queryCells)) ++version;
+}
+
+void NavGrid::ClearQueryCarve() {
+    AddBlockers(queryCells, -1);
+    if (RefreshCells(queryCells)) ++version;
+    queryCells.clear();
+}
+
 bool NavGrid::RemoveObstacle(int id) {
     auto found = obstacles.find(id);
     if (found == obstacles.end()) {
@@ -406,8 +426,12 @@ void NavGrid::CarvedCells(const Bounds& box, std::vector<int32_t>& cells) const 
     if (r.i1 < r.i0 || r.j1 < r.j0) return;
     float reach = settings.agentRadius / settings.cellSize;
     int grow = static_cast<int>(std::ceil(reach));
-    for (int j = std::max(0, r.j0 - grow); j <= std::min(depth - 1, r.j1 + grow); ++j) {
-        for (int i = std::max(0, r.i0 - grow); i <= std::min(width - 1, r.i1 + grow); ++i) {
+    const int j0 = std::max(0, r.j0 - grow), j1 = std::min(depth - 1, r.j1 + grow);
+    const int i0 = std::max(0, r.i0 - grow), i1 = std::min(width - 1, r.i1 + grow);
+    if (j1 < j0 || i1 < i0) return;
+    cells.reserve(static_cast<size_t>(j1 - j0 + 1) * static_cast<size_t>(i1 - i0 + 1));
+    for (int j = j0; j <= j1; ++j) {
+        for (int i = i0; i <= i1; ++i) {
             int32_t c = CellIndex(i, j);
             if (std::isnan(floorHeight[c]) || !BlocksBand(box, floorHeight[c])) continue;
             // Same measure as the erosion: the centre's distance to the covered cells' squares.

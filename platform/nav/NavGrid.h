@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -50,6 +51,11 @@ public:
     // Frees the cells the obstacle carved; false (and a log line) for an unknown id.
     bool RemoveObstacle(int id);
     bool MoveObstacle(int id, const Bounds& box);
+    // Carves `boxes` (inflated as obstacles are) for the queries until ClearQueryCarve, which
+    // restores the cells exactly. Their cells share one list: a query's boxes, however many and
+    // whatever their sizes, allocate nothing once the list has grown.
+    void CarveForQuery(std::span<const Bounds> boxes);
+    void ClearQueryCarve();
 
     // The point itself (at floor height) when it is on a walkable cell, else the nearest walkable cell
     // centre within the sample distance.
@@ -159,6 +165,7 @@ private:
     std::vector<OpenEntry> openList;
     std::vector<int32_t> cellScratch;  // the bake's row runs, region labels, the cells of the last path
     std::vector<int32_t> carveScratch;
+    std::vector<int32_t> queryCells;   // the cells CarveForQuery carved, once per box that covers them
     std::vector<uint8_t> openScratch;  // the bake's floor cells not closed by a static obstacle
 };
 

@@ -99,13 +99,10 @@ NavGrid& NavSystem::Grid() {
 void NavSystem::FindPath(const Vector3& start, const Vector3& goal, float agentRadius, NavPath& path,
                          std::span<const Bounds> obstacles) {
     NavGrid& own = GridForRadius(agentRadius);
-    carveIds.clear();
-    for (const Bounds& box : obstacles) {
-        if (int id = own.AddObstacle(box); id >= 0) carveIds.push_back(id);
-    }
+    own.CarveForQuery(obstacles);
     own.FindPath(start, goal, path);
     // Freeing restores the baked cells exactly, so the grid serves the next query unchanged.
-    for (int id : carveIds) own.RemoveObstacle(id);
+    own.ClearQueryCarve();
 }
 
 NavGrid& NavSystem::GridForRadius(float agentRadius) {

@@ -97,7 +97,6 @@ private:
     std::vector<Ref<NavMeshObstacle>> obstacles;
     std::vector<NavBakeBox> boxScratch;
     std::vector<PhysicsSystem::StaticBox> colliderScratch;
-    std::vector<int> carveIds;
     // The last bake's input, kept for the grids of other radii.
     std::vector<Bounds> floors;
     std::vector<Bounds> statics;

@@ -130,8 +130,8 @@ void ParticleSystem::CollectDraws(const Camera& camera, std::vector<DrawItem>& o
     if (particles.empty()) return;
     Vector3 right = camera.transform().Right(), up = camera.transform().Up();
     Vector3 facing = -camera.transform().Forward();
-    std::vector<Mesh::Vertex> vertices;
-    std::vector<uint32_t> indices;
+    vertices.clear();
+    indices.clear();
     vertices.reserve(particles.size() * 4);
     indices.reserve(particles.size() * 6);
     const Vector2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
@@ -145,7 +145,7 @@ void ParticleSystem::CollectDraws(const Camera& camera, std::vector<DrawItem>& o
         }
         indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
-    sprites->Set(std::move(vertices), std::move(indices));
+    sprites->Swap(vertices, indices);
     size_t first = out.size();
     AddDraws(sprites, Matrix4(1), out, Color::White(), true);
     for (size_t i = first; i < out.size(); ++i) out[i].softEdge = 1;

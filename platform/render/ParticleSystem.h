@@ -4,6 +4,7 @@
 #include <random>
 #include <vector>
 
+#include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
 
 namespace hh {
@@ -80,6 +81,9 @@ private:
 
     std::vector<Particle> particles;
     std::shared_ptr<Mesh> sprites;
+    // The sprites being rebuilt, kept so that particles drawn every frame reuse their storage.
+    std::vector<Mesh::Vertex> vertices;
+    std::vector<uint32_t> indices;
     std::minstd_rand random;
     bool playing = false;
     float playTime = 0;

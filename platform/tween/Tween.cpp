@@ -9,23 +9,28 @@
 
 namespace hh {
 
-std::shared_ptr<TweenState> Tween::Live() const {
-    auto s = state.lock();
+TweenState* Tween::State() const {
+    auto* system = TweenSystem::Current();
+    return system ? system->Find(index, serial) : nullptr;
+}
+
+TweenState* Tween::Live() const {
+    TweenState* s = State();
     return s && !s->killed ? s : nullptr;
 }
 
 Tween& Tween::SetEase(Ease ease) {
-    if (auto s = Live()) s->ease = ease == Ease::Unset ? Tweens::defaultEaseType : ease;
+    if (TweenState* s = Live()) s->ease = ease == Ease::Unset ? Tweens::defaultEaseType : ease;
     return *this;
 }
 
 Tween& Tween::SetDelay(float seconds) {
-    if (auto s = Live()) s->delay = seconds;
+    if (TweenState* s = Live()) s->delay = seconds;
     return *this;
 }
 
 Tween& Tween::SetLoops(int count, LoopType type) {
-    if (auto s = Live()) {
+    if (TweenState* s = Live()) {
         s->loops = count < 0 ? -1 : std::max(count, 1);
         s->loopType = type;
     }
@@ -33,32 +38,32 @@ Tween& Tween::SetLoops(int count, LoopType type) {
 }
 
 Tween& Tween::SetUpdate(bool unscaledTime) {
-    if (auto s = Live()) s->unscaled = unscaledTime;
+    if (TweenState* s = Live()) s->unscaled = unscaledTime;
     return *this;
 }
 
-Tween& Tween::OnStart(std::function<void()> callback) {
-    if (auto s = Live()) s->onStart = std::move(callback);
+Tween& Tween::OnStart(TweenCallback callback) {
+    if (TweenState* s = Live()) s->onStart = std::move(callback);
     return *this;
 }
 
-Tween& Tween::OnUpdate(std::function<void()> callback) {
-    if (auto s = Live()) s->onUpdate = std::move(callback);
+Tween& Tween::OnUpdate(TweenCallback callback) {
+    if (TweenState* s = Live()) s->onUpdate = std::move(callback);
     return *this;
 }
 
-Tween& Tween::OnComplete(std::function<void()> callback) {
-    if (auto s = Live()) s->onComplete = std::move(callback);
+Tween& Tween::OnComplete(TweenCallback callback) {
+    if (TweenState* s = Live()) s->onComplete = std::move(callback);
     return *this;
 }
 
 Tween& Tween::SetTarget(const Object& target) {
-    if (auto s = Live()) s->target = TweenTarget::Of(target);
+    if (TweenState* s = Live()) s->target = TweenTarget::Of(target);
     return *this;
 }
 
 Tween& Tween::SetTarget(const void* key) {
-    if (auto s = Live()) {
+    if (TweenState* s = Live()) {
         s->target = TweenTarget{};
         s->target.key = key;
     }
@@ -66,9 +71,7 @@ Tween& Tween::SetTarget(const void* key) {
 }
 
 void Tween::Kill(bool complete) {
-    auto s = Live();
-    if (!s) return;
-    if (auto* system = TweenSystem::Current()) system->Kill(*s, complete);
+    if (TweenState* s = Live()) TweenSystem::Current()->Kill(*s, complete);
 }
 
 bool Tween::IsActive() const {
@@ -76,13 +79,39 @@ bool Tween::IsActive() const {
 }
 
 float Tween::Duration() const {
-    auto s = state.lock();
+    const TweenState* s = State();
     return s ? s->duration : 0;
 }
 
 float Tween::Elapsed() const {
-    auto s = state.lock();
+    const TweenState* s = State();
     return s ? s->elapsed : 0;
+}
+
+void TweenState::Clear() {
+    ClearTrack();
+    onStart.Reset();
+    onUpdate.Reset();
+    onComplete.Reset();
+    target = TweenTarget{};
+    duration = 0;
+    delay = 0;
+    ease = Ease::Unset;
+    loops = 1;
+    loopType = LoopType::Restart;
+    unscaled = false;
+    delayElapsed = 0;
+    elapsed = 0;
+    completedLoops = 0;
+    started = false;
+    killed = false;
+    serial = 0;
+}
+
+void TweenState::ClearTrack() {
+    if (!track) return;
+    track->~TweenTrack();
+    track = nullptr;
 }
 
 TweenTarget TweenTarget::Of(const Object& object) {

@@ -1,10 +1,15 @@
 #pragma once
 
-#include <functional>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
 
 #include "platform/core/Object.h"
 #include "platform/tween/Ease.h"
+#include "platform/tween/TweenFunction.h"
 
 namespace hh {
 
@@ -28,8 +33,40 @@ struct TweenTarget {
     bool Matches(const void* target) const { return target && (key == target || ownerKey == target); }
 };
 
-// The state of one running tween; owned by the TweenSystem, reached through Tween handles.
+// What a tween moves: reads its start value when the tween starts, writes the value at an eased
+// fraction. Kept in place in its tween's state.
+class TweenTrack {
+public:
+    TweenTrack() = default;
+    TweenTrack(const TweenTrack&) = delete;
+    TweenTrack& operator=(const TweenTrack&) = delete;
+    virtual ~TweenTrack() = default;
+
+    virtual void Capture() = 0;
+    virtual void Apply(float eased) = 0;
+};
+
+// The state of one running tween; pooled by the TweenSystem, reached through Tween handles.
 struct TweenState {
+    // Room for a track of a getter, a setter, a computed end value and two values.
+    static constexpr std::size_t trackCapacity = 320;
+
+    TweenState() = default;
+    TweenState(const TweenState&) = delete;
+    TweenState& operator=(const TweenState&) = delete;
+    ~TweenState() { Clear(); }
+
+    template <class Track, class... Args>
+    void SetTrack(Args&&... args) {
+        static_assert(std::is_base_of_v<TweenTrack, Track>);
+        static_assert(sizeof(Track) <= trackCapacity, "a tween track fits its state's room");
+        static_assert(alignof(Track) <= alignof(std::max_align_t));
+        ClearTrack();
+        track = ::new (static_cast<void*>(trackStorage)) Track(std::forward<Args>(args)...);
+    }
+    // Back to a fresh state: the track and callbacks (and what they hold) are released.
+    void Clear();
+
     float duration = 0;
     float delay = 0;
     Ease ease = Ease::Unset;
@@ -38,15 +75,23 @@ struct TweenState {
     bool unscaled = false;
     TweenTarget target;
 
-    std::function<void()> captureStart;     // reads the start value when the tween starts
-    std::function<void(float)> applyEased;  // writes the value at an eased fraction
-    std::function<void()> onStart, onUpdate, onComplete;
+    TweenTrack* track = nullptr;
+    TweenCallback onStart, onUpdate, onComplete;
 
     float delayElapsed = 0;
     float elapsed = 0;  // within the current loop
     int completedLoops = 0;
     bool started = false;
     bool killed = false;
+    // The slot in the system's pool, and what tells this tween from the slot's earlier ones (0
+    // while the slot is free).
+    uint32_t index = 0;
+    uint64_t serial = 0;
+
+private:
+    void ClearTrack();
+
+    alignas(std::max_align_t) std::byte trackStorage[trackCapacity];
 };
 
 // A handle to a tween; stays valid (and does nothing) after the tween ends. The setters return the
@@ -54,7 +99,7 @@ struct TweenState {
 class Tween {
 public:
     Tween() = default;
-    explicit Tween(std::weak_ptr<TweenState> state) : state(std::move(state)) {}
+    explicit Tween(const TweenState& state) : index(state.index), serial(state.serial) {}
 
     Tween& SetEase(Ease ease);
     Tween& SetDelay(float seconds);
@@ -62,15 +107,15 @@ public:
     Tween& SetLoops(int count, LoopType type = LoopType::Restart);
     // Advance with real time, unaffected by the time scale.
     Tween& SetUpdate(bool unscaledTime);
-    Tween& OnStart(std::function<void()> callback);
-    Tween& OnUpdate(std::function<void()> callback);
-    Tween& OnComplete(std::function<void()> callback);
+    Tween& OnStart(TweenCallback callback);
+    Tween& OnUpdate(TweenCallback callback);
+    Tween& OnComplete(TweenCallback callback);
     // A destroyed Object target ends the tween without callbacks; Kill(target) finds it.
     Tween& SetTarget(const Object& target);
     Tween& SetTarget(const void* key);
     template <class T>
     Tween& SetTarget(const std::shared_ptr<T>& target) {
-        if (auto s = state.lock()) {
+        if (TweenState* s = Live()) {
             s->target = TweenTarget{};
             s->target.key = target.get();
             s->target.shared = std::static_pointer_cast<const void>(std::shared_ptr<const T>(target));
@@ -89,8 +134,14 @@ public:
     float Elapsed() const;
 
 private:
-    std::shared_ptr<TweenState> Live() const;
-    std::weak_ptr<TweenState> state;
+    // The state while this tween has not been swept, else null.
+    TweenState* State() const;
+    // The state while the tween has not ended, else null.
+    TweenState* Live() const;
+
+    // The pooled slot and the serial of its tween: the system resolves them while it lives.
+    uint32_t index = 0;
+    uint64_t serial = 0;
 };
 
 }  // namespace hh

@@ -19,29 +19,60 @@ TweenSystem& TweenSystem::Get() {
     return *current;
 }
 
-Tween TweenSystem::Add(std::shared_ptr<TweenState> state) {
-    Tween handle(state);
-    (updating ? added : tweens).push_back(std::move(state));
-    return handle;
+TweenSystem::Busy::~Busy() {
+    if (--system.busy == 0 && sweep) system.Sweep();
+}
+
+TweenState& TweenSystem::Add() {
+    TweenState* state = nullptr;
+    if (freeSlots.empty()) {
+        state = &pool.emplace_back();
+        state->index = static_cast<uint32_t>(pool.size() - 1);
+    } else {
+        state = &pool[freeSlots.back()];
+        freeSlots.pop_back();
+    }
+    state->serial = ++lastSerial;
+    (busy ? added : tweens).push_back(state);
+    return *state;
+}
+
+TweenState* TweenSystem::Find(uint32_t index, uint64_t serial) {
+    if (serial == 0 || index >= pool.size()) return nullptr;
+    TweenState& state = pool[index];
+    return state.serial == serial ? &state : nullptr;
 }
 
 void TweenSystem::AfterUpdate() {
-    updating = true;
+    Busy scope(*this, true);
     for (size_t i = 0; i < tweens.size(); ++i) {
-        std::shared_ptr<TweenState> state = tweens[i];
-        if (state->killed) continue;
-        Advance(*state, state->unscaled ? Time::unscaledDeltaTime : Time::deltaTime);
+        TweenState& state = *tweens[i];
+        if (state.killed) continue;
+        Advance(state, state.unscaled ? Time::unscaledDeltaTime : Time::deltaTime);
     }
-    updating = false;
-    Sweep();
 }
 
 void TweenSystem::Sweep() {
-    std::erase_if(tweens, [](const auto& state) { return state->killed; });
-    for (auto& state : added) {
-        if (!state->killed) tweens.push_back(std::move(state));
+    // Releasing a callback's captures may start a tween: it waits in `added` meanwhile.
+    Busy scope(*this, false);
+    std::erase_if(tweens, [this](TweenState* state) {
+        if (!state->killed) return false;
+        Free(*state);
+        return true;
+    });
+    for (size_t i = 0; i < added.size(); ++i) {
+        TweenState* state = added[i];
+        if (state->killed)
+            Free(*state);
+        else
+            tweens.push_back(state);
     }
     added.clear();
+}
+
+void TweenSystem::Free(TweenState& state) {
+    state.Clear();
+    freeSlots.push_back(state.index);
 }
 
 void TweenSystem::Advance(TweenState& state, float delta) {
@@ -74,7 +105,7 @@ void TweenSystem::Advance(TweenState& state, float delta) {
 
 bool TweenSystem::Begin(TweenState& state) {
     state.started = true;
-    if (state.captureStart) state.captureStart();
+    if (state.track) state.track->Capture();
     Call(state, state.onStart, "OnStart");
     return !state.killed && state.target.Alive();
 }
@@ -82,7 +113,7 @@ bool TweenSystem::Begin(TweenState& state) {
 void TweenSystem::Apply(TweenState& state, float fraction) {
     const bool backwards = state.loopType == LoopType::Yoyo && state.completedLoops % 2 == 1;
     if (backwards) fraction = 1 - fraction;
-    if (state.applyEased) state.applyEased(EaseValue(state.ease, fraction));
+    if (state.track) state.track->Apply(EaseValue(state.ease, fraction));
 }
 
 void TweenSystem::Finish(TweenState& state) {
@@ -92,21 +123,29 @@ void TweenSystem::Finish(TweenState& state) {
     Call(state, state.onComplete, "OnComplete");
 }
 
-void TweenSystem::Call(TweenState& state, const std::function<void()>& callback, const char* name) {
+void TweenSystem::Call(TweenState& state, const TweenCallback& callback, const char* name) {
     if (!callback || !state.target.Alive()) return;
     Engine::Guard(state.target.component, name, callback);
 }
 
 int TweenSystem::Kill(const void* target, bool complete) {
-    std::vector<std::shared_ptr<TweenState>> matching;
-    for (auto* list : {&tweens, &added}) {
-        for (const auto& state : *list) {
-            if (!state->killed && state->target.Matches(target)) matching.push_back(state);
-        }
+    Busy scope(*this, true);
+    // Tweens that the kills' callbacks start join the end of `added` and are not among these.
+    const size_t running = tweens.size();
+    const size_t waiting = added.size();
+    auto matches = [target](const TweenState& state) {
+        return !state.killed && state.target.Matches(target);
+    };
+    int count = 0;
+    for (size_t i = 0; i < running; ++i) count += matches(*tweens[i]) ? 1 : 0;
+    for (size_t i = 0; i < waiting; ++i) count += matches(*added[i]) ? 1 : 0;
+    for (size_t i = 0; i < running; ++i) {
+        if (matches(*tweens[i])) Kill(*tweens[i], complete);
     }
-    for (const auto& state : matching) Kill(*state, complete);
-    if (!updating) Sweep();
-    return static_cast<int>(matching.size());
+    for (size_t i = 0; i < waiting; ++i) {
+        if (matches(*added[i])) Kill(*added[i], complete);
+    }
+    return count;
 }
 
 void TweenSystem::Kill(TweenState& state, bool complete) {
@@ -115,6 +154,7 @@ void TweenSystem::Kill(TweenState& state, bool complete) {
         state.killed = true;
         return;
     }
+    Busy scope(*this, false);
     if (!state.started && !Begin(state)) return;
     // An endless loop completes on the end value of its forward play.
     if (state.loops < 0)
@@ -125,16 +165,16 @@ void TweenSystem::Kill(TweenState& state, bool complete) {
 }
 
 void TweenSystem::KillAll() {
+    Busy scope(*this, true);
     for (auto* list : {&tweens, &added}) {
-        for (const auto& state : *list) state->killed = true;
+        for (TweenState* state : *list) state->killed = true;
     }
-    if (!updating) Sweep();
 }
 
 int TweenSystem::ActiveCount() const {
     int count = 0;
-    for (auto* list : {&tweens, &added}) {
-        for (const auto& state : *list) count += state->killed ? 0 : 1;
+    for (const auto* list : {&tweens, &added}) {
+        for (const TweenState* state : *list) count += state->killed ? 0 : 1;
     }
     return count;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <memory>
+#include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -9,7 +10,8 @@
 namespace hh {
 
 // Advances every tween after Update and the routines: value = f(start, end, elapsed / duration,
-// ease). A tween whose target has been destroyed ends without calling anything.
+// ease). A tween whose target has been destroyed ends without calling anything. The states are
+// pooled: once the pool has grown to the most tweens alive at once, starting one allocates nothing.
 class TweenSystem : public EngineSystem {
 public:
     TweenSystem();
@@ -22,8 +24,11 @@ public:
 
     void AfterUpdate() override;
 
-    // Takes a new tween; one added during a tween callback first advances in the next frame.
-    Tween Add(std::shared_ptr<TweenState> state);
+    // A fresh state from the pool, taken in as a new tween: one added during a tween callback
+    // first advances in the next frame.
+    TweenState& Add();
+    // The state of a tween not yet swept away, or null.
+    TweenState* Find(uint32_t index, uint64_t serial);
     // Kills every tween whose target (or its scene object) is `target`; returns how many.
     int Kill(const void* target, bool complete);
     void Kill(TweenState& state, bool complete);
@@ -32,17 +37,36 @@ public:
     int ActiveCount() const;
 
 private:
+    // Marks a stretch in which callbacks may run: new tweens wait in `added` and no state is
+    // freed; the outermost stretch sweeps at its end if asked to.
+    class Busy {
+    public:
+        Busy(TweenSystem& system, bool sweep) : system(system), sweep(sweep) { ++system.busy; }
+        ~Busy();
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+
+    private:
+        TweenSystem& system;
+        bool sweep;
+    };
+
     void Advance(TweenState& state, float delta);
     bool Begin(TweenState& state);
     void Finish(TweenState& state);
     void Apply(TweenState& state, float fraction);
-    void Call(TweenState& state, const std::function<void()>& callback, const char* name);
+    void Call(TweenState& state, const TweenCallback& callback, const char* name);
     void Sweep();
+    void Free(TweenState& state);
 
     static inline TweenSystem* current = nullptr;
-    std::vector<std::shared_ptr<TweenState>> tweens;
-    std::vector<std::shared_ptr<TweenState>> added;
-    bool updating = false;
+    // Serials go on across systems, so a handle never finds a later tween of another engine.
+    static inline uint64_t lastSerial = 0;
+    std::deque<TweenState> pool;  // a deque: growing it leaves the states where they are
+    std::vector<uint32_t> freeSlots;
+    std::vector<TweenState*> tweens;
+    std::vector<TweenState*> added;
+    int busy = 0;
 };
 
 }  // namespace hh

@@ -7,12 +7,34 @@ namespace hh {
 
 namespace {
 
+struct Mixer {
+    template <class V>
+    V operator()(const V& a, const V& b, float t) const {
+        return tweenmath::Mix(a, b, t);
+    }
+};
+
 template <class V>
-Tween Simple(std::function<V()> getter, std::function<void(V)> setter, V end, float duration) {
-    return Tweens::Build<V>(
-        std::move(getter), std::move(setter), [end] { return end; }, duration,
-        [](const V& a, const V& b, float t) { return tweenmath::Mix(a, b, t); });
+Tween Simple(TweenAccessor<V()> getter, TweenAccessor<void(V)> setter, V end, float duration) {
+    return Tweens::Start<detail::ValueTrack<V, V, Mixer>>(duration, std::move(getter), std::move(setter), end,
+                                                          Mixer{});
 }
+
+// The alpha alone: red, green and blue are read again at each step.
+class AlphaTrack final : public TweenTrack {
+public:
+    AlphaTrack(TweenAccessor<Color()> getter, TweenAccessor<void(Color)> setter, float end)
+        : getter(std::move(getter)), setter(std::move(setter)), to(end) {}
+
+    void Capture() override { from = getter().a; }
+    void Apply(float eased) override { setter(getter().WithAlpha(tweenmath::Mix(from, to, eased))); }
+
+private:
+    TweenAccessor<Color()> getter;
+    TweenAccessor<void(Color)> setter;
+    float from = 0;
+    float to;
+};
 
 }  // namespace
 
@@ -45,38 +67,34 @@ Quaternion Mix(const Quaternion& a, const Quaternion& b, float t) {
 
 }  // namespace tweenmath
 
-Tween Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float end,
+Tween Tweens::To(TweenAccessor<float()> getter, TweenAccessor<void(float)> setter, float end,
                  float duration) {
     return Simple<float>(std::move(getter), std::move(setter), end, duration);
 }
 
-Tween Tweens::To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 end,
+Tween Tweens::To(TweenAccessor<Vector2()> getter, TweenAccessor<void(Vector2)> setter, Vector2 end,
                  float duration) {
     return Simple<Vector2>(std::move(getter), std::move(setter), end, duration);
 }
 
-Tween Tweens::To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 end,
+Tween Tweens::To(TweenAccessor<Vector3()> getter, TweenAccessor<void(Vector3)> setter, Vector3 end,
                  float duration) {
     return Simple<Vector3>(std::move(getter), std::move(setter), end, duration);
 }
 
-Tween Tweens::To(std::function<Color()> getter, std::function<void(Color)> setter, Color end,
+Tween Tweens::To(TweenAccessor<Color()> getter, TweenAccessor<void(Color)> setter, Color end,
                  float duration) {
     return Simple<Color>(std::move(getter), std::move(setter), end, duration);
 }
 
-Tween Tweens::To(std::function<Quaternion()> getter, std::function<void(Quaternion)> setter, Quaternion end,
+Tween Tweens::To(TweenAccessor<Quaternion()> getter, TweenAccessor<void(Quaternion)> setter, Quaternion end,
                  float duration) {
     return Simple<Quaternion>(std::move(getter), std::move(setter), end, duration);
 }
 
-Tween Tweens::ToAlpha(std::function<Color()> getter, std::function<void(Color)> setter, float alpha,
+Tween Tweens::ToAlpha(TweenAccessor<Color()> getter, TweenAccessor<void(Color)> setter, float alpha,
                       float duration) {
-    auto readAlpha = [getter] { return getter().a; };
-    auto writeAlpha = [getter, setter = std::move(setter)](float value) {
-        setter(getter().WithAlpha(value));
-    };
-    return Simple<float>(readAlpha, writeAlpha, alpha, duration);
+    return Tweens::Start<AlphaTrack>(duration, std::move(getter), std::move(setter), alpha);
 }
 
 int Tweens::Kill(const Object& target, bool complete) {
@@ -97,7 +115,7 @@ int Tweens::TotalActiveTweens() {
     return system ? system->ActiveCount() : 0;
 }
 
-Tween Tweens::Float(float from, float to, float duration, std::function<void(float)> onVirtualUpdate) {
+Tween Tweens::Float(float from, float to, float duration, TweenAccessor<void(float)> onVirtualUpdate) {
     return Simple<float>([from] { return from; }, std::move(onVirtualUpdate), to, duration);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <functional>
 #include <memory>
+#include <type_traits>
+#include <utility>
 
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -19,15 +20,15 @@ namespace Tweens {
 inline Ease defaultEaseType = Ease::OutQuad;
 
 // Tweens from the getter's value at start (after the delay) to `end` over `duration` seconds.
-Tween To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration);
-Tween To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 end, float duration);
-Tween To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 end, float duration);
-Tween To(std::function<Color()> getter, std::function<void(Color)> setter, Color end, float duration);
+Tween To(TweenAccessor<float()> getter, TweenAccessor<void(float)> setter, float end, float duration);
+Tween To(TweenAccessor<Vector2()> getter, TweenAccessor<void(Vector2)> setter, Vector2 end, float duration);
+Tween To(TweenAccessor<Vector3()> getter, TweenAccessor<void(Vector3)> setter, Vector3 end, float duration);
+Tween To(TweenAccessor<Color()> getter, TweenAccessor<void(Color)> setter, Color end, float duration);
 // Along the shortest path.
-Tween To(std::function<Quaternion()> getter, std::function<void(Quaternion)> setter, Quaternion end,
+Tween To(TweenAccessor<Quaternion()> getter, TweenAccessor<void(Quaternion)> setter, Quaternion end,
          float duration);
 // Only the alpha of the colour moves; red, green and blue are read live at each step.
-Tween ToAlpha(std::function<Color()> getter, std::function<void(Color)> setter, float alpha, float duration);
+Tween ToAlpha(TweenAccessor<Color()> getter, TweenAccessor<void(Color)> setter, float alpha, float duration);
 
 // Kills the tweens whose target is `target` (or, for a scene object, one of its components).
 int Kill(const Object& target, bool complete = false);
@@ -41,11 +42,14 @@ int TotalActiveTweens();
 
 // Builds a tween whose end value is read when it starts (look-at turns, per-axis moves).
 template <class V, class Mix>
-Tween Build(std::function<V()> getter, std::function<void(V)> setter, std::function<V()> end, float duration,
+Tween Build(TweenAccessor<V()> getter, TweenAccessor<void(V)> setter, TweenAccessor<V()> end, float duration,
             Mix mix);
+// Starts a tween of the project's default ease moving a track built in place from `args`.
+template <class Track, class... Args>
+Tween Start(float duration, Args&&... args);
 
 // A tween that only calls back with the value: Float(0, 1, 0.5, [](float v) {...}).
-Tween Float(float from, float to, float duration, std::function<void(float)> onVirtualUpdate);
+Tween Float(float from, float to, float duration, TweenAccessor<void(float)> onVirtualUpdate);
 
 }  // namespace Tweens
 
@@ -60,22 +64,49 @@ Quaternion Mix(const Quaternion& a, const Quaternion& b, float t);
 
 }  // namespace tweenmath
 
+namespace detail {
+
+// A value from the getter's reading at start to an end value, constant or read at start too.
+template <class V, class End, class Mix>
+class ValueTrack final : public TweenTrack {
+public:
+    ValueTrack(TweenAccessor<V()> getter, TweenAccessor<void(V)> setter, End end, Mix mix)
+        : getter(std::move(getter)), setter(std::move(setter)), end(std::move(end)), mix(std::move(mix)) {}
+
+    void Capture() override {
+        from = getter();
+        if constexpr (std::is_same_v<End, V>)
+            to = end;
+        else
+            to = end();
+    }
+    void Apply(float eased) override { setter(mix(from, to, eased)); }
+
+private:
+    TweenAccessor<V()> getter;
+    TweenAccessor<void(V)> setter;
+    End end;
+    Mix mix;
+    V from{};
+    V to{};
+};
+
+}  // namespace detail
+
+template <class Track, class... Args>
+Tween Tweens::Start(float duration, Args&&... args) {
+    TweenState& state = TweenSystem::Get().Add();
+    state.duration = duration;
+    state.ease = defaultEaseType;
+    state.SetTrack<Track>(std::forward<Args>(args)...);
+    return Tween(state);
+}
+
 template <class V, class Mix>
-Tween Tweens::Build(std::function<V()> getter, std::function<void(V)> setter, std::function<V()> end,
+Tween Tweens::Build(TweenAccessor<V()> getter, TweenAccessor<void(V)> setter, TweenAccessor<V()> end,
                     float duration, Mix mix) {
-    auto state = std::make_shared<TweenState>();
-    state->duration = duration;
-    state->ease = defaultEaseType;
-    auto from = std::make_shared<V>();
-    auto to = std::make_shared<V>();
-    state->captureStart = [getter = std::move(getter), end = std::move(end), from, to] {
-        *from = getter();
-        *to = end();
-    };
-    state->applyEased = [setter = std::move(setter), from, to, mix](float eased) {
-        setter(mix(*from, *to, eased));
-    };
-    return TweenSystem::Get().Add(std::move(state));
+    return Start<detail::ValueTrack<V, TweenAccessor<V()>, Mix>>(
+        duration, std::move(getter), std::move(setter), std::move(end), std::move(mix));
 }
 
 }  // namespace hh

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <functional>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 
 #include "autoplay/AutoplayBot.h"
 #include "framework/PrefKeys.h"
+#include "heist/ItemTarget.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/RenderSystem.h"
@@ -35,10 +38,23 @@ int ShippedLevelCount() {
     return 0;
 }
 
+// The frames that allocated, as "frame: allocations".
 std::string Listed(const std::vector<int64_t>& counts) {
-    std::string out;
-    for (int64_t count : counts) out += std::to_string(count) + " ";
+    std::string out = std::to_string(counts.size()) + " frames;";
+    for (size_t frame = 0; frame < counts.size(); ++frame) {
+        if (counts[frame] == 0) continue;
+        out += ' ';
+        out += std::to_string(frame);
+        out += ": ";
+        out += std::to_string(counts[frame]);
+    }
     return out;
+}
+
+int Delivered() {
+    int delivered = 0;
+    for (ItemTarget* target : FindObjectsOfType<ItemTarget>(true)) delivered += target->done ? 1 : 0;
+    return delivered;
 }
 
 // The shipped game scene drawn offscreen every frame.
@@ -50,13 +66,14 @@ protected:
         render->drawOnlyCaptures = false;
     }
 
-    // Heap allocations of each of `frames` frames.
-    std::vector<int64_t> CountFrames(int frames) {
-        std::vector<int64_t> counts(static_cast<size_t>(frames));
-        for (int64_t& count : counts) {
+    // Heap allocations of each frame, `frames` of them or fewer once `done` holds.
+    std::vector<int64_t> CountFrames(int frames, const std::function<bool()>& done = {}) {
+        std::vector<int64_t> counts;
+        counts.reserve(static_cast<size_t>(frames));
+        while (counts.size() < counts.capacity() && !(done && done())) {
             AllocationCount scope;
             StepFrames(1);
-            count = scope.Count();
+            counts.push_back(scope.Count());
         }
         return counts;
     }
@@ -108,23 +125,38 @@ TEST_F(SteadyFrameTest, SteadyPlayInEveryShippedLevelAllocatesNothingAndDrawsInF
     }
 }
 
-// A round the bot plays brings events (pickups start tweens and routines, place items, plan paths):
-// their frames stay within the bound of what they allocate today (about 330: the bot's plans and
-// the cones it plans round, a pickup's tweens and instantiations), so no change brings back what was removed
-// (19 482 allocations in these frames before the steady frame allocated nothing).
-TEST_F(SteadyFrameTest, FramesOfABotRoundAllocateNoMoreThanTheirBound) {
+// A round the bot plays brings events: pickups start tweens and routines, items are carried, placed
+// and delivered, paths are planned round furniture and the homeowners' cones. Once each kind has
+// happened (by the first delivery), the frames up to the next delivery stay within a bound, in
+// every level of the game's list: what is left is the first use of a kind (a grid for a new item's
+// size, a sound, a particle effect, a target's guide line) and the log lines of a pickup, about
+// 20-80 a level where the tweens, plans and copies of a round brought hundreds.
+TEST_F(SteadyFrameTest, ABotRoundAllocatesLittleOnceEachKindOfEventHasHappened) {
     AutoplayBot::AttachOnLoad(*engine);
-    PlayerPrefs::SetInt(PrefKeys::LEVEL, 0);
-    LoadScene(gameScene);
-    StepFrames(60 * 5);
-    auto* bot = FindObjectOfType<AutoplayBot>();
-    ASSERT_NE(bot, nullptr);
-    ASSERT_NE(bot->CurrentPhase(), AutoplayBot::Phase::WaitStart) << "the round has not started";
-    const std::vector<int64_t> counts = CountFrames(60 * 3);
-    EXPECT_NE(bot->CurrentPhase(), AutoplayBot::Phase::Finished) << "the round ended while measured";
-    int64_t total = 0;
-    for (int64_t count : counts) total += count;
-    EXPECT_LE(total, 400) << "allocations per frame: " << Listed(counts);
+    const int levels = ShippedLevelCount();
+    for (int level = 0; level < levels; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level + 1));
+        PlayerPrefs::SetInt(PrefKeys::LEVEL, level);
+        LoadScene(gameScene);
+        render->drawOnlyCaptures = true;
+        if (level == 0) {
+            // The first level is drawn as well, from the first ring on: its events bring guide
+            // lines and discs to draw.
+            ASSERT_TRUE(StepUntil(
+                [] {
+                    const auto* bot = FindObjectOfType<AutoplayBot>();
+                    return bot && bot->CurrentPhase() == AutoplayBot::Phase::Filling;
+                },
+                60))
+                << "the bot never stood by an item";
+            render->drawOnlyCaptures = false;
+        }
+        ASSERT_TRUE(StepUntil([] { return Delivered() >= 1; }, 90)) << "the bot delivered nothing";
+        const std::vector<int64_t> counts = CountFrames(60 * 90, [] { return Delivered() >= 2; });
+        ASSERT_GE(Delivered(), 2) << "the bot delivered no second item";
+        EXPECT_LE(std::accumulate(counts.begin(), counts.end(), int64_t{0}), 120)
+            << "allocations per frame: " << Listed(counts);
+    }
 }
 
 // The counter sees an allocation made inside its scope, and none outside it.

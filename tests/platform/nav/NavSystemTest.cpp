@@ -192,10 +192,21 @@ TEST_F(NavSystemTest, ObstaclesGivenWithAQueryCarveForThatQueryAlone) {
     EXPECT_EQ(straight.corners.size(), 2u) << "the gap is open again for the next query";
     EXPECT_EQ(nav->BakeCount(), 1);
 
-    // A bot plans this way twice a second: once warm, carving, searching and freeing allocate nothing.
+    // Boxes that overlap carve their shared cells twice and free them twice.
+    const Bounds boxes[] = {plug, plug, test::WallBox(-1, -1, 1, 1), test::WallBox(2, 1, 2.5f, 1.5f)};
+    ASSERT_TRUE(Navigation::CalculatePath(from, to, 0.5f, round, boxes));
+    ASSERT_TRUE(Navigation::CalculatePath(from, to, 0.5f, straight));
+    EXPECT_EQ(straight.corners.size(), 2u) << "the overlapping boxes left cells carved";
+
+    // A bot plans this way twice a second, round boxes of changing number and size: once warm,
+    // carving, searching and freeing allocate nothing.
     test::AllocationCount count;
-    for (int k = 0; k < 3; ++k) Navigation::CalculatePath(from, to, 0.5f, round, std::span(&plug, 1));
+    for (size_t k = 0; k < 6; ++k) {
+        Navigation::CalculatePath(from, to, 0.5f, round, std::span(boxes).subspan(k % 4));
+        Navigation::CalculatePath(from, to, 0.5f, round, std::span(boxes).first(k % 4));
+    }
     EXPECT_EQ(count.Count(), 0);
+    ASSERT_TRUE(Navigation::CalculatePath(from, to, 0.5f, round, std::span(&plug, 1)));
     EXPECT_GT(round.corners.size(), 2u);
 }
 

@@ -17,6 +17,7 @@
 #include "platform/render/ScreenCapture.h"
 #include "platform/render/ShaderProgram.h"
 #include "platform/render/VertexBuffer.h"
+#include "tests/support/AllocationCount.h"
 #include "tests/support/RenderTestSupport.h"
 
 namespace hh::test {
@@ -278,6 +279,12 @@ TEST_P(RenderPassTest, ParticlesShowAsSoftSpritesOfTheirStartColourAndSize) {
     EXPECT_GT(center.r, 0.9f);
     EXPECT_LT(center.g, 0.1f);
     EXPECT_EQ(PixelAt(image, {0.6f, 0, 0}), Color::Black()) << "half the start size away";
+
+    // The sprites are rebuilt every drawn frame in the lists of the frames before.
+    StepFrames(1);
+    test::AllocationCount count;
+    StepFrames(5);
+    EXPECT_EQ(count.Count(), 0);
 }
 
 TEST_P(RenderPassTest, ScreenshotsAreWrittenAtTheAskedMultipleOfTheScreen) {

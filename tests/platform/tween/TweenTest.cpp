@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -10,6 +11,7 @@
 #include "platform/tween/PropertyTweens.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/Tweens.h"
+#include "tests/support/AllocationCount.h"
 #include "tests/support/TestWorld.h"
 
 namespace hh {
@@ -98,6 +100,53 @@ TEST_F(TweenTest, KillByTargetWithAndWithoutCompletion) {
     Tween fresh = Tweens::Float(0, 1, 1, [](float) {});
     fresh.Kill();
     EXPECT_FALSE(fresh.IsActive());
+    EXPECT_EQ(Tweens::TotalActiveTweens(), 0);
+}
+
+TEST_F(TweenTest, AHandleOfAnEndedTweenDoesNotReachTheNextTweenOfItsSlot) {
+    Transform& t = Make();
+    Tween ended = Tweens::MoveX(t, 1, 0.1f);
+    StepSeconds(0.2f);
+    // The pool hands the ended tween's state to the next one.
+    Tween next = Tweens::MoveX(t, 5, 1).SetEase(Ease::Linear);
+    ended.Kill(true);
+    ended.SetDelay(3).OnComplete([] { FAIL() << "the ended tween's handle reached a later tween"; });
+    EXPECT_FALSE(ended.IsActive());
+    EXPECT_EQ(ended.Duration(), 0);
+    EXPECT_TRUE(next.IsActive());
+    StepSeconds(0.5f);
+    EXPECT_NEAR(t.Position().x, 3, 0.05);
+    StepSeconds(0.6f);
+    EXPECT_NEAR(t.Position().x, 5, 1e-5);
+}
+
+// Once the pool holds as many states as run at once, tweens with callbacks, of every kind, start,
+// loop, complete and are killed without a heap allocation.
+TEST_F(TweenTest, TweensAllocateNothingOnceThePoolIsWarm) {
+    Transform& t = Make();
+    auto material = std::make_shared<Tinted>();
+    Ref<Transform> self = t;
+    int completions = 0;
+    auto round = [&] {
+        Tweens::Move(t, {1, 2, 3}, 0.2f)
+            .OnStart([self] { EXPECT_TRUE(self); })
+            .OnComplete([self, &completions] {
+                if (self) ++completions;
+            });
+        Tweens::LocalMoveY(t, 2, 0.1f).SetLoops(2, LoopType::Yoyo);
+        Tweens::LookAt(t, {5, 0, 5}, 0.2f, AxisConstraint::Y);
+        Tweens::Scale(t, 2, 0.3f);
+        Tweens::Fade(material, 0.5f, 0.2f);
+        Tweens::ColorTo(material, Color::Red(), 0.1f).SetDelay(0.1f);
+        Tweens::Float(0, 1, 0.2f, [self](float v) { self->SetLocalScale(Vector3(1 + v)); });
+        Tweens::Kill(material, true);
+        StepSeconds(0.4f);
+    };
+    round();
+    test::AllocationCount scope;
+    for (int i = 0; i < 3; ++i) round();
+    EXPECT_EQ(scope.Count(), 0);
+    EXPECT_EQ(completions, 4);
     EXPECT_EQ(Tweens::TotalActiveTweens(), 0);
 }
 
@@ -201,6 +250,8 @@ TEST_F(TweenTest, DestroyedTargetsEndQuietly) {
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(Tweens::TotalActiveTweens(), 0);
 
+    // An empty callback is no callback, as an empty std::function is.
+    Tweens::MoveX(Make(), 1, 0.1f).OnComplete(std::function<void()>()).OnUpdate(nullptr);
     auto material = std::make_shared<Tinted>();
     Tweens::ColorTo(material, Color::Red(), 1);
     StepFrames(1);
