@@ -1,5 +1,7 @@
 #include "enemy/EnemySight.h"
 
+#include <memory>
+
 #include "enemy/Enemy.h"
 #include "enemy/EnemyData.h"
 #include "heist/Item.h"
@@ -28,12 +30,12 @@ void EnemySight::Start() {
 }
 
 void EnemySight::FixedUpdate() {
-    if (!data->sightEnable) return;
-    data->underSight = false;
-    for (int i = 0; i < data->rayCount; ++i) {
-        hh::RaycastHit hit;
-        if (Cast(i, hit)) Inspect(hit);
+    if (!data->sightEnable) {
+        reach.clear();
+        return;
     }
+    data->underSight = false;
+    CastFan(true);
     if (data->material)
         data->material->color = (data->underSight ? seenColor : clearColor).WithAlpha(coneAlpha);
     if (data->underSight && !coneSeen) data->onSighted.Invoke();
@@ -42,16 +44,38 @@ void EnemySight::FixedUpdate() {
 
 void EnemySight::OnRenderObject() {
     if (!data->sightEnable || !data->material) return;
+    // The last step's rays draw the cone; sight turned on since then casts them now.
+    if (reach.size() != FanSize()) CastFan(false);
     data->material->SetPass(0);
     hh::GL::Begin(hh::GL::TRIANGLE_STRIP);
-    hh::Vector3 origin = Origin();
+    const Fan fan = CurrentFan();
     for (int i = 0; i <= data->rayCount; ++i) {
-        hh::RaycastHit hit;
-        bool hitSomething = Cast(i, hit);
-        hh::GL::Vertex(origin);
-        hh::GL::Vertex(hitSomething ? hit.point : origin + RayDirection(i) * data->maxDistance);
+        hh::GL::Vertex(fan.origin);
+        hh::GL::Vertex(fan.origin + RayDirection(i, fan) * reach[i]);
     }
     hh::GL::End();
+}
+
+void EnemySight::CastFan(bool inspect) {
+    const size_t count = FanSize();
+    reach.resize(count);
+    directions.resize(count);
+    hits.resize(count);
+    const Fan fan = CurrentFan();
+    for (size_t i = 0; i < count; ++i) directions[i] = RayDirection(static_cast<int>(i), fan);
+    // One walk of the world for the whole fan.
+    hh::Physics::RaycastFan(fan.origin, directions, hits, data->maxDistance, data->targetLayer, false);
+    // Neighbouring rays often hit one wall: a collider found to be neither item nor player changed
+    // nothing, so the next ray on it is not inspected again.
+    const hh::Collider* nothingToSee = nullptr;
+    for (size_t i = 0; i < count; ++i) {
+        const hh::RaycastHit& hit = hits[i];
+        const hh::Collider* collider = hit.collider.Get();
+        reach[i] = collider ? hit.distance : data->maxDistance;
+        bool seeing = inspect && static_cast<int>(i) < data->rayCount;
+        if (!collider || !seeing || collider == nothingToSee) continue;
+        nothingToSee = Inspect(hit) ? nullptr : collider;
+    }
 }
 
 hh::Routine EnemySight::ChangeSight(bool state, float delay) {
@@ -72,23 +96,35 @@ hh::Vector3 EnemySight::Origin() const {
 }
 
 hh::Vector3 EnemySight::RayDirection(int i) const {
+    return RayDirection(i, CurrentFan());
+}
+
+EnemySight::Fan EnemySight::CurrentFan() const {
     const hh::Transform& sight = *data->sightTransform;
+    return {Origin(), sight.Up(), sight.Forward()};
+}
+
+hh::Vector3 EnemySight::RayDirection(int i, const Fan& fan) const {
     float step = data->rayCount > 0 ? data->fovAngle / static_cast<float>(data->rayCount) : 0;
     float degrees = -data->fovAngle / 2 + static_cast<float>(i) * step;
-    return hh::math::AngleAxis(degrees, sight.Up()) * sight.Forward();
+    return hh::math::AngleAxis(degrees, fan.up) * fan.forward;
 }
 
-bool EnemySight::Cast(int i, hh::RaycastHit& hit) const {
-    return hh::Physics::Raycast(Origin(), RayDirection(i), hit, data->maxDistance, data->targetLayer, false);
+size_t EnemySight::FanSize() const {
+    return data->rayCount < 0 ? 0 : static_cast<size_t>(data->rayCount) + 1;
 }
 
-void EnemySight::Inspect(const hh::RaycastHit& hit) {
+bool EnemySight::Inspect(const hh::RaycastHit& hit) {
     hh::GameObject& seen = hit.collider->gameObject();
     if (Item* item = seen.GetComponentInParent<Item>()) {
         SeeItem(*item);
-    } else if (Player* player = seen.GetComponentInParent<Player>()) {
-        SeePlayer(*player);
+        return true;
     }
+    if (Player* player = seen.GetComponentInParent<Player>()) {
+        SeePlayer(*player);
+        return true;
+    }
+    return false;
 }
 
 void EnemySight::SeeItem(Item& item) {

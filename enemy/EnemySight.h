@@ -1,21 +1,22 @@
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/core/TypeRegistry.h"
-
-namespace hh {
-struct RaycastHit;
-}
+#include "platform/physics/Physics.h"
 
 class EnemyData;
 class Item;
 class Player;
 
 // The enemy's vision cone: a flat fan of rays cast every physics step from the sight transform,
-// and drawn on screen clipped by what the rays hit, white, or yellow while he sees something.
+// and drawn on screen clipped by what the rays hit at that step, white, or yellow while he sees
+// something.
 class EnemySight : public hh::Behaviour {
 public:
     static constexpr hh::Color clearColor{1, 1, 1, 1};
@@ -47,12 +48,30 @@ public:
     hh::Vector3 RayDirection(int i) const;
 
 private:
-    // Casts ray `i` against `targetLayer`, triggers left out.
-    bool Cast(int i, hh::RaycastHit& hit) const;
-    void Inspect(const hh::RaycastHit& hit);
+    // Where the fan starts and the axes it turns about and from, read once for all its rays.
+    struct Fan {
+        hh::Vector3 origin, up, forward;
+    };
+    Fan CurrentFan() const;
+    hh::Vector3 RayDirection(int i, const Fan& fan) const;
+    // Casts the drawn fan's rays (one more than the seeing ones: both edges) against
+    // `targetLayer`, triggers left out, and keeps how far each reaches; hits of the seeing rays
+    // are inspected when `inspect`.
+    void CastFan(bool inspect);
+    // The drawn fan's rays: `rayCount` + 1 (none for a negative count).
+    size_t FanSize() const;
+    // Looks at what a ray hit; false when it is neither an item nor the player.
+    bool Inspect(const hh::RaycastHit& hit);
     // One of his own items moved from its place starts a chase.
     void SeeItem(Item& item);
     // The player carrying anything is seen; carrying one of his items starts a chase.
     void SeePlayer(Player& player);
     bool IsOwn(const Item& item) const;
+
+    // How far each ray of the fan reached at the last cast, `rayCount` + 1 of them; empty while
+    // the sight is off.
+    std::vector<float> reach;
+    // The fan's rays and their hits, kept so that a step allocates nothing.
+    std::vector<hh::Vector3> directions;
+    std::vector<hh::RaycastHit> hits;
 };

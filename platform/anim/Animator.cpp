@@ -390,8 +390,8 @@ void Animator::WritePose(const Pose& pose) {
     for (int i = 0; i < HumanBoneCount; ++i) {
         Transform* bone = targets[i].transform.Get();
         if (!bone) continue;
-        bone->SetLocalRotation(targets[i].restRotation * pose[i].rotation);
-        bone->SetLocalPosition(targets[i].restPosition + pose[i].offset);
+        bone->SetLocalPositionAndRotation(targets[i].restPosition + pose[i].offset,
+                                          targets[i].restRotation * pose[i].rotation);
     }
     // The animated object's own pose belongs to whoever moves it; clips only stretch it.
     if (Transform* self = targets[SelfTarget].transform.Get(); self && pose[SelfTarget].set)

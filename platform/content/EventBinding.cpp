@@ -51,8 +51,7 @@ void EventBinding::Invoke() const {
 
 void BindableEvent::Invoke() const {
     for (const EventBinding& binding : bindings) binding.Invoke();
-    std::vector<std::function<void()>> calls = listeners;
-    for (const auto& call : calls) Engine::Guard(nullptr, "event listener", call);
+    listeners.Invoke();
 }
 
 void FieldCodec<EventBinding>::Read(EventBinding& out, const Json& value, FieldReader& reader,

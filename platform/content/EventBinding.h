@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Event.h"
 #include "platform/core/FieldCodec.h"
 #include "platform/core/TypeRegistry.h"
 
@@ -28,13 +29,15 @@ class BindableEvent {
 public:
     std::vector<EventBinding> bindings;
 
-    void AddListener(std::function<void()> listener) { listeners.push_back(std::move(listener)); }
-    void RemoveAllListeners() { listeners.clear(); }
-    size_t ListenerCount() const { return listeners.size(); }
+    void AddListener(std::function<void()> listener) { listeners.AddListener(std::move(listener)); }
+    void RemoveAllListeners() { listeners.RemoveAllListeners(); }
+    size_t ListenerCount() const { return listeners.ListenerCount(); }
     void Invoke() const;
 
 private:
-    std::vector<std::function<void()>> listeners;
+    // Raising takes no copy of the list: a listener added or removed during a raise takes effect
+    // after it.
+    mutable Event<> listeners;
 };
 
 template <>

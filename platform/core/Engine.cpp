@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/core/Application.h"
 #include "platform/core/Component.h"
@@ -262,6 +263,8 @@ void Engine::FlushDestroys() {
             if (Object* object = ref.Get()) DestroyNow(*object);
         }
     }
+    // Only a destruction leaves the dead in these lists: a frame without one sweeps nothing.
+    if (!std::exchange(destroyedSinceSweep, false)) return;
     std::erase_if(objects, [](const std::unique_ptr<GameObject>& object) { return !object->IsAlive(); });
     std::erase_if(phaseList, [](const PhaseEntry& entry) { return !entry.behaviour; });
     std::erase_if(pendingStart, [](const Ref<Behaviour>& ref) { return !ref; });
@@ -302,6 +305,7 @@ void Engine::DestroyObjectNow(GameObject& object) {
     }
     std::erase(object.transform().SiblingList(), &object.transform());
     object.transform().parent = nullptr;
+    destroyedSinceSweep = true;
     for (GameObject* member : subtree) {
         for (auto& component : member->components) component->life->alive = false;
         member->life->alive = false;
@@ -315,6 +319,7 @@ void Engine::DestroyComponentNow(Component& component) {
         if (behaviour->awoken) Guard(behaviour, "OnDestroy", [behaviour] { behaviour->OnDestroy(); });
     }
     GameObject& owner = component.gameObject();
+    destroyedSinceSweep = true;
     component.life->alive = false;
     std::erase_if(owner.components,
                   [&](const std::unique_ptr<Component>& c) { return c.get() == &component; });

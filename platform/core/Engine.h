@@ -167,6 +167,8 @@ private:
     };
     std::vector<DelayedDestroy> delayedDestroys;
     std::vector<Ref<Object>> destroyQueue;
+    // Something was destroyed since the lists were last swept of the dead.
+    bool destroyedSinceSweep = false;
 
     std::vector<std::shared_ptr<SceneSource>> buildList;
     int requestedScene = -1;

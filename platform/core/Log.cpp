@@ -29,11 +29,11 @@ std::optional<std::string_view> AnsiForColour(std::string_view name) {
     return std::nullopt;
 }
 
-// Walks the message once, replacing each known tag by what `emit` returns for it.
+// Walks the message once, appending it to `out` with each known tag replaced by what `emit`
+// returns for it.
 template <class Emit>
-std::string RewriteMarkup(std::string_view message, Emit&& emit) {
-    std::string out;
-    out.reserve(message.size());
+void RewriteMarkup(std::string_view message, Emit&& emit, std::string& out) {
+    out.reserve(out.size() + message.size());
     size_t i = 0;
     while (i < message.size()) {
         if (message[i] == '<') {
@@ -49,7 +49,6 @@ std::string RewriteMarkup(std::string_view message, Emit&& emit) {
         }
         out += message[i++];
     }
-    return out;
 }
 
 std::optional<std::string> AnsiFor(std::string_view tag) {
@@ -112,30 +111,39 @@ std::optional<std::string> RepeatSuffix(LogState& state, LogLevel level, const s
     return fmt::format(" ... repeated {} times", times);
 }
 
-// The console's form of a line: coloured on a terminal, plain text where the console is redirected.
-std::string ConsoleLine(LogLevel level, std::string_view message, const std::string& plain,
-                        const std::string& suffix, bool terminal) {
+// The console's form of a line into `line`: coloured on a terminal, plain text where the console
+// is redirected.
+void ConsoleLine(LogLevel level, std::string_view message, const std::string& plain,
+                 const std::string& suffix, bool terminal, std::string& line) {
+    line.clear();
     if (!terminal) {
-        std::string_view tag = level == LogLevel::Error     ? "[error] "
-                               : level == LogLevel::Warning ? "[warning] "
-                                                            : "";
-        return fmt::format("{}{}{}\n", tag, plain, suffix);
+        line += level == LogLevel::Error ? "[error] " : level == LogLevel::Warning ? "[warning] " : "";
+        line += plain;
+        line += '\n';
+        return;
     }
-    std::string_view prefix = level == LogLevel::Error     ? "\x1b[31m[error]\x1b[0m "
-                              : level == LogLevel::Warning ? "\x1b[33m[warning]\x1b[0m "
-                                                           : "";
-    std::string body = MarkupToAnsi(message);
-    return fmt::format("{}{}{}{}\n", prefix, body, body.size() == message.size() ? "" : "\x1b[0m", suffix);
+    line += level == LogLevel::Error     ? "\x1b[31m[error]\x1b[0m "
+            : level == LogLevel::Warning ? "\x1b[33m[warning]\x1b[0m "
+                                         : "";
+    const size_t bodyStart = line.size();
+    RewriteMarkup(message, AnsiFor, line);
+    if (line.size() - bodyStart != message.size()) line += "\x1b[0m";
+    line += suffix;
+    line += '\n';
 }
 
 }  // namespace
 
 std::string StripMarkup(std::string_view message) {
-    return RewriteMarkup(message, NothingFor);
+    std::string out;
+    RewriteMarkup(message, NothingFor, out);
+    return out;
 }
 
 std::string MarkupToAnsi(std::string_view message) {
-    return RewriteMarkup(message, AnsiFor);
+    std::string out;
+    RewriteMarkup(message, AnsiFor, out);
+    return out;
 }
 
 void Debug::Log(std::string_view message) {
@@ -150,7 +158,11 @@ void Debug::LogError(std::string_view message) {
 
 void Debug::Write(LogLevel level, std::string_view message) {
     LogState& state = State();
-    std::string plain = StripMarkup(message);
+    // Kept per thread, so that a line of play costs no allocation once these have grown.
+    thread_local std::string plain;
+    thread_local std::string line;
+    plain.clear();
+    RewriteMarkup(message, NothingFor, plain);
     std::optional<std::string> suffix = RepeatSuffix(state, level, plain);
     if (!suffix) return;
     plain += *suffix;
@@ -165,7 +177,7 @@ void Debug::Write(LogLevel level, std::string_view message) {
     if (!state.console) return;
     // Each line out at once: a log redirected to a file or a pipe is read while the game runs.
     std::FILE* stream = level == LogLevel::Info ? stdout : stderr;
-    std::string line = ConsoleLine(level, message, plain, *suffix, isatty(fileno(stream)) != 0);
+    ConsoleLine(level, message, plain, *suffix, isatty(fileno(stream)) != 0, line);
     std::fwrite(line.data(), 1, line.size(), stream);
     std::fflush(stream);
 }

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,15 +22,21 @@ public:
 
     template <class... A>
     static void Log(fmt::format_string<A...> format, A&&... args) {
-        Log(std::string_view(fmt::format(format, std::forward<A>(args)...)));
+        fmt::memory_buffer text;
+        fmt::format_to(std::back_inserter(text), format, std::forward<A>(args)...);
+        Log(std::string_view(text.data(), text.size()));
     }
     template <class... A>
     static void LogWarning(fmt::format_string<A...> format, A&&... args) {
-        LogWarning(std::string_view(fmt::format(format, std::forward<A>(args)...)));
+        fmt::memory_buffer text;
+        fmt::format_to(std::back_inserter(text), format, std::forward<A>(args)...);
+        LogWarning(std::string_view(text.data(), text.size()));
     }
     template <class... A>
     static void LogError(fmt::format_string<A...> format, A&&... args) {
-        LogError(std::string_view(fmt::format(format, std::forward<A>(args)...)));
+        fmt::memory_buffer text;
+        fmt::format_to(std::back_inserter(text), format, std::forward<A>(args)...);
+        LogError(std::string_view(text.data(), text.size()));
     }
 
     static void Write(LogLevel level, std::string_view message);

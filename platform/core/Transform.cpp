@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -27,6 +25,12 @@ void Transform::SetLocalRotation(const Quaternion& value) {
     MarkChanged();
 }
 
+void Transform::SetLocalPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
+    localPosition = position;
+    localRotation = glm::normalize(rotation);
+    MarkChanged();
+}
+
 void Transform::SetLocalScale(const Vector3& value) {
     localScale = value;
     MarkChanged();
@@ -34,8 +38,10 @@ void Transform::SetLocalScale(const Vector3& value) {
 
 const Matrix4& Transform::LocalToWorldMatrix() const {
     if (!worldDirty) return worldMatrix;
-    Matrix4 local = glm::translate(Matrix4(1), localPosition) * glm::mat4_cast(localRotation) *
-                    glm::scale(Matrix4(1), localScale);
+    // Translation, rotation and scale written straight in: the same matrix as their product.
+    Matrix4 local = glm::mat4_cast(localRotation);
+    for (int axis = 0; axis < 3; ++axis) local[axis] *= localScale[axis];
+    local[3] = Vector4(localPosition, 1);
     worldMatrix = parent ? parent->LocalToWorldMatrix() * local : local;
     worldRotation = parent ? glm::normalize(parent->Rotation() * localRotation) : localRotation;
     worldDirty = false;

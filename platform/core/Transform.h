@@ -20,6 +20,8 @@ public:
     void SetLocalPosition(const Vector3& value);
     Quaternion LocalRotation() const { return localRotation; }
     void SetLocalRotation(const Quaternion& value);
+    // Both at once: what lies below is marked changed once.
+    void SetLocalPositionAndRotation(const Vector3& position, const Quaternion& rotation);
     Vector3 LocalScale() const { return localScale; }
     void SetLocalScale(const Vector3& value);
     Vector3 LocalEulerAngles() const { return math::ToEuler(localRotation); }

@@ -395,6 +395,13 @@ void Puppet::Aim(float ahead) {
     // Animation moves once a frame, physics in its own steps: carry the pose forward (a frame at
     // most) so the bodies chase where the animation is going rather than where it was.
     ahead = std::clamp(ahead, 0.0f, MaxLookAhead);
+    if (ahead <= 0) {
+        for (auto& body : bodies) {
+            body->aimPosition = body->targetPosition;
+            body->aimRotation = glm::normalize(body->targetRotation);
+        }
+        return;
+    }
     for (auto& body : bodies) {
         body->aimPosition = body->targetPosition + body->targetMotion * ahead;
         Vector3 turn = body->targetSpin * ahead;
@@ -408,8 +415,7 @@ void Puppet::RestoreBones() {
     if (!captured) return;
     for (auto& body : bodies) {
         if (!body->bone) continue;
-        body->bone->SetLocalPosition(body->animatedLocalPosition);
-        body->bone->SetLocalRotation(body->animatedLocalRotation);
+        body->bone->SetLocalPositionAndRotation(body->animatedLocalPosition, body->animatedLocalRotation);
     }
 }
 
@@ -418,6 +424,7 @@ void Puppet::ReadTargets() {
     ApplyMode();
     const Transform& root = transform();
     Quaternion toRoot = glm::inverse(root.Rotation());
+    const Matrix4 worldToRoot = root.WorldToLocalMatrix();
     float sinceLast = static_cast<float>(Time::time - captureTime);
     for (auto& body : bodies) {
         Transform* bone = body->bone.Get();
@@ -426,7 +433,7 @@ void Puppet::ReadTargets() {
         Quaternion lastRotation = body->targetRotation;
         body->targetWorldPosition = bone->Position();
         body->targetWorldRotation = bone->Rotation();
-        body->targetPosition = root.InverseTransformPoint(body->targetWorldPosition);
+        body->targetPosition = Vector3(worldToRoot * Vector4(body->targetWorldPosition, 1));
         body->targetRotation = toRoot * body->targetWorldRotation;
         body->animatedLocalPosition = bone->LocalPosition();
         body->animatedLocalRotation = bone->LocalRotation();
@@ -447,12 +454,16 @@ void Puppet::ReadTargets() {
 void Puppet::MapBones() {
     float weight = math::Clamp01(mappingWeight);
     if (weight <= 0) return;
+    // Fully mapped bones take the bodies' pose as it is, without blending toward it.
+    const bool full = weight >= 1;
     for (int i = 0; i < static_cast<int>(bodies.size()); ++i) {
         Body& body = *bodies[i];
         if (!body.bone) continue;
-        body.bone->SetRotation(math::Slerp(body.targetWorldRotation, MuscleBoneRotation(i), weight));
-        if (body.parent < 0)
-            body.bone->SetPosition(glm::mix(body.targetWorldPosition, MuscleBonePosition(i), weight));
+        Quaternion muscle = MuscleBoneRotation(i);
+        body.bone->SetRotation(full ? muscle : math::Slerp(body.targetWorldRotation, muscle, weight));
+        if (body.parent >= 0) continue;
+        Vector3 position = MuscleBonePosition(i);
+        body.bone->SetPosition(full ? position : glm::mix(body.targetWorldPosition, position, weight));
     }
 }
 

@@ -100,16 +100,24 @@ const std::vector<Canvas*>& Canvas::RootCanvases() {
     return roots;
 }
 
+void Canvas::SetLayoutDirty(const Transform& element) {
+    Canvas* root = nullptr;
+    for (const Transform* t = &element; t; t = t->Parent()) {
+        if (auto* canvas = t->GetComponent<Canvas>()) root = canvas;
+    }
+    if (root) root->changed = true;
+}
+
 void Canvas::ForceUpdateCanvases() {
     const std::vector<Canvas*>& roots = RootCanvases();
-    // The scale factor follows the screen size and the canvas's own fields.
-    bool rescaled = std::any_of(roots.begin(), roots.end(), [](const Canvas* canvas) {
-        return canvas->ScaleFactor() != canvas->laidOutScale;
-    });
-    if (!layoutDirty && !rescaled && !LayoutGroup::AnySettingsChanged()) return;
+    const bool all = layoutDirty || LayoutGroup::AnySettingsChanged();
     // Refreshing a canvas neither enables nor registers one, so the list stays as read.
-    for (Canvas* canvas : roots) canvas->Refresh();
-    // What the refresh itself moved is laid out already.
+    for (Canvas* canvas : roots) {
+        // The scale factor follows the screen size and the canvas's own fields.
+        if (all || canvas->changed || canvas->ScaleFactor() != canvas->laidOutScale) canvas->Refresh();
+        // What the refresh itself moved is laid out already.
+        canvas->changed = false;
+    }
     layoutDirty = false;
 }
 

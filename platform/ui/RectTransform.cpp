@@ -8,6 +8,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/LayoutGroup.h"
 
 namespace hh {
 
@@ -49,7 +50,7 @@ void RectTransform::Reshape(F&& change) {
     std::vector<std::pair<RectTransform*, Vector2>> kept;
     CollectSubtree(*this, kept);
     change();
-    Canvas::SetLayoutDirty();
+    Canvas::SetLayoutDirty(transform());
     for (auto& [rect, anchored] : kept) rect->PlaceAt(anchored);
 }
 
@@ -102,7 +103,19 @@ void RectTransform::PlaceAt(const Vector2& value) {
     Vector2 target = AnchorReference() + value;
     if (local.x == target.x && local.y == target.y) return;
     transform().SetLocalPosition({target, local.z});
-    Canvas::SetLayoutDirty();
+    // Everything below moves along; a layout is needed only where one would put the element back.
+    if (PlacedByLayout()) Canvas::SetLayoutDirty(transform());
+}
+
+bool RectTransform::PlacedByLayout() const {
+    if (GetComponent<Canvas>()) return true;
+    const Transform* parent = transform().Parent();
+    bool arranged = false;
+    if (parent) {
+        parent->gameObject().ForEachComponent<LayoutGroup>(
+            [&arranged](const LayoutGroup& group) { arranged = arranged || group.IsEnabled(); });
+    }
+    return arranged;
 }
 
 Rect RectTransform::GetRect() const {

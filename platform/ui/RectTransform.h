@@ -72,6 +72,8 @@ private:
     Vector2 AnchorReference() const;
     // Puts the pivot at `value` from the anchor reference point, leaving a pending position be.
     void PlaceAt(const Vector2& value);
+    // Whether a layout places this element: it is a canvas or an enabled layout group's child.
+    bool PlacedByLayout() const;
 
     Vector2 anchorMin{0.5f};
     Vector2 anchorMax{0.5f};

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "enemy/Enemy.h"
 #include "enemy/EnemyData.h"
@@ -13,6 +15,7 @@
 #include "platform/core/Transform.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GL.h"
 #include "platform/render/Material.h"
@@ -173,19 +176,25 @@ protected:
         GameObject::Create("Camera")->AddComponent<Camera>();
     }
 
-    // The drawn triangles that have an area, as their far corners' distances from the origin.
-    std::vector<float> FarCorners() {
-        std::vector<float> corners;
+    // The far corners of the drawn triangles that have an area.
+    std::vector<Vector3> FarPoints() {
+        std::vector<Vector3> corners;
         const std::vector<GL::Point>& points = engine->GetSystem<RenderSystem>()->LastImmediate().triangles;
         Vector3 origin = data->sight->Origin();
         for (size_t i = 0; i + 2 < points.size(); i += 3) {
             Vector3 a = points[i].position, b = points[i + 1].position, c = points[i + 2].position;
             if (glm::length(glm::cross(b - a, c - a)) < 1e-6f) continue;
             for (Vector3 p : {a, b, c}) {
-                if (glm::distance(p, origin) > 1e-4f) corners.push_back(glm::distance(p, origin));
+                if (glm::distance(p, origin) > 1e-4f) corners.push_back(p);
             }
         }
         return corners;
+    }
+    // The same as distances from the origin.
+    std::vector<float> FarCorners() {
+        std::vector<float> distances;
+        for (const Vector3& p : FarPoints()) distances.push_back(glm::distance(p, data->sight->Origin()));
+        return distances;
     }
 };
 
@@ -200,6 +209,50 @@ TEST_F(EnemyConeDrawingTest, DrawsOneTriangleBetweenNeighbouringRaysClippedByHit
     std::vector<float> clipped = FarCorners();
     ASSERT_EQ(clipped.size(), 20u);
     for (float d : clipped) EXPECT_LT(d, 3.5f);
+}
+
+// The cone is drawn from the rays of the last physics step; with the sight turned on since then it
+// casts them itself. Either way its far corners are where rays cast now end, against a slanted
+// wall that gives every ray a length of its own.
+TEST_F(EnemyConeDrawingTest, TheDrawnConeEndsWhereItsRaysHit) {
+    GameObject* wall = Wall(4, blockLayer);
+    wall->transform().SetRotation(math::AngleAxis(30, math::Up));
+    StepFrames(3);
+    struct Case {
+        const char* name;
+        bool sightOffBefore;
+    };
+    for (const Case& c : {Case{"cast at the last step", false}, Case{"turned on since the step", true}}) {
+        SCOPED_TRACE(c.name);
+        if (c.sightOffBefore) {
+            data->sightEnable = false;
+            wall->transform().SetRotation(math::AngleAxis(-30, math::Up));
+            StepFrames(2);
+            data->sightEnable = true;
+            engine->Tick(0);  // a frame without a physics step
+        } else {
+            StepFrames(2);
+        }
+        EnemySight& sight = *data->sight;
+        std::vector<Vector3> ends;
+        for (int i = 0; i <= data->rayCount; ++i) {
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast(sight.Origin(), sight.RayDirection(i), hit, data->maxDistance,
+                                         data->targetLayer, false));
+            ends.push_back(hit.point);
+        }
+        std::vector<Vector3> corners = FarPoints();
+        ASSERT_EQ(corners.size(), 20u);
+        for (const Vector3& corner : corners) {
+            float nearest = 1e9f;
+            for (const Vector3& end : ends) nearest = std::min(nearest, glm::distance(corner, end));
+            EXPECT_LT(nearest, 1e-3f) << "a corner at no ray's hit";
+        }
+        EXPECT_GT(std::abs(glm::distance(ends.front(), sight.Origin()) -
+                           glm::distance(ends.back(), sight.Origin())),
+                  0.5f)
+            << "the wall's slant gives the edges different reaches";
+    }
 }
 
 TEST_F(EnemyConeDrawingTest, NothingVisibleWithSightOffOrNoRays) {

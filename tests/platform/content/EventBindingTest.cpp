@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/app/EngineTypes.h"
 #include "platform/content/EventBinding.h"
 #include "platform/content/JsonScene.h"
+#include "tests/support/AllocationCount.h"
 #include "tests/support/ContentWorld.h"
 #include "tests/support/Probe.h"
 
@@ -139,6 +143,35 @@ TEST_F(EventBindingTest, AnArgumentTheMethodDoesNotTakeIsOneLineAndBindsNothing)
         Find<test::Probe>("Button")->onHit.Invoke();
         EXPECT_TRUE(Find<Receiver>("R")->calls.empty()) << c.binding;
     }
+}
+
+// Listeners added or removed while the event is raised take effect after that raise, and a raise
+// takes no copy of the list.
+TEST(BindableEventTest, ListenersChangedDuringARaiseTakeEffectAfterItAndARaiseAllocatesNothing) {
+    BindableEvent event;
+    std::vector<std::string> calls;
+    calls.reserve(4);
+    bool added = false;
+    event.AddListener([&] {
+        calls.push_back("first");
+        if (!std::exchange(added, true)) event.AddListener([&] { calls.push_back("added"); });
+    });
+    event.Invoke();
+    EXPECT_EQ(calls, std::vector<std::string>{"first"});
+    calls.clear();
+    {
+        test::AllocationCount count;
+        event.Invoke();
+        EXPECT_EQ(count.Count(), 0);
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "added"}));
+
+    calls.clear();
+    event.AddListener([&] { event.RemoveAllListeners(); });
+    event.AddListener([&] { calls.push_back("last"); });
+    event.Invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "added", "last"}));
+    EXPECT_EQ(event.ListenerCount(), 0u);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "tests/support/AllocationCount.h"
 
 namespace hh {
 namespace {
@@ -51,25 +53,49 @@ TEST(LogTest, FileAndCaptureGetPlainLinesWithTheirLevel) {
 }
 
 // A console redirected to a file is fully buffered: each line still reaches the file when it is
-// written, not when the program ends, and as plain text, without the terminal's colours.
+// written, not when the program ends, as plain text without the terminal's colours, and a repeated
+// error's count once. A line of play written there allocates nothing once the log's buffers grew.
 TEST(LogTest, EachConsoleLineReachesARedirectedFileAtOnce) {
     auto path = std::filesystem::temp_directory_path() / "homeheist-logtest-console.log";
     std::fflush(stdout);
+    std::fflush(stderr);
     const int console = dup(STDOUT_FILENO);
+    const int errors = dup(STDERR_FILENO);
     std::FILE* redirected = std::fopen(path.c_str(), "w");
     ASSERT_NE(redirected, nullptr);
     dup2(fileno(redirected), STDOUT_FILENO);
+    dup2(fileno(redirected), STDERR_FILENO);
     std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
     Debug::SetConsoleEnabled(true);
     Debug::Log("<color=green>Level {0} Started</color>", 1);
+    std::stringstream first;
+    first << std::ifstream(path).rdbuf();
+    int64_t allocations = 0;
+    {
+        test::AllocationCount count;
+        Debug::Log("<color=green>Level {0} Started</color>", 2);
+        allocations = count.Count();
+    }
+    const double clock = Time::realtimeSinceStartup;
+    Time::realtimeSinceStartup = 100;
+    Debug::LogError("stuck");
+    Debug::LogError("stuck");
+    Time::realtimeSinceStartup = 102;
+    Debug::LogError("stuck");
+    Time::realtimeSinceStartup = clock;
     std::stringstream content;
     content << std::ifstream(path).rdbuf();
     Debug::SetConsoleEnabled(false);
     std::fflush(stdout);
     dup2(console, STDOUT_FILENO);
+    dup2(errors, STDERR_FILENO);
     close(console);
+    close(errors);
     std::fclose(redirected);
-    EXPECT_EQ(content.str(), "Level 1 Started\n");
+    EXPECT_EQ(first.str(), "Level 1 Started\n");
+    EXPECT_EQ(content.str(),
+              "Level 1 Started\nLevel 2 Started\n[error] stuck\n[error] stuck ... repeated 2 times\n");
+    EXPECT_EQ(allocations, 0);
     std::filesystem::remove(path);
 }
 

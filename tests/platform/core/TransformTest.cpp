@@ -74,6 +74,26 @@ TEST_F(TransformTest, SetParentKeepsWorldPoseOrLocalPose) {
     ExpectNear(child.Position(), {11, 0, 2});
 }
 
+// A point is scaled by each local axis, then turned, then moved, up the chain of parents.
+TEST_F(TransformTest, PointsAreScaledThenTurnedThenMoved) {
+    Transform& parent = GameObject::Create("parent")->transform();
+    parent.SetLocalPosition({1, 2, 3});
+    parent.SetLocalEulerAngles({10, 70, -20});
+    parent.SetLocalScale({1, 3, 0.5f});
+    Transform& child = GameObject::Create("child")->transform();
+    child.SetParent(&parent, false);
+    child.SetLocalPosition({-2, 0.5f, 4});
+    child.SetLocalEulerAngles({-35, 15, 80});
+    child.SetLocalScale({2, 0.25f, 5});
+    auto local = [](const Transform& t, Vector3 p) {
+        return t.LocalPosition() + t.LocalRotation() * (t.LocalScale() * p);
+    };
+    for (Vector3 point : {Vector3(0), Vector3(1, 0, 0), Vector3(0.3f, -2, 1.5f)}) {
+        ExpectNear(parent.TransformPoint(point), local(parent, point));
+        ExpectNear(child.TransformPoint(point), local(parent, local(child, point)));
+    }
+}
+
 TEST_F(TransformTest, SiblingOrderAndFind) {
     Transform& root = GameObject::Create("root")->transform();
     for (const char* name : {"a", "b", "c"}) GameObject::Create(name)->transform().SetParent(&root);
