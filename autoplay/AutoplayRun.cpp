@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "autoplay/AutoplayBot.h"
+#include "autoplay/ScreenTouch.h"
 #include "enemy/EnemyTaker.h"
 #include "framework/GameEvents.h"
 #include "framework/GameplayManager.h"
@@ -20,6 +22,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/input/InputEvent.h"
+#include "platform/input/ScriptedInput.h"
 
 using namespace hh;
 
@@ -46,7 +50,13 @@ AutoplayRun& AutoplayRun::Start(Engine& engine) {
 }
 
 void AutoplayRun::SceneLoaded() {
+    // A heist round left for another scene before it ended was given up.
+    if (roundOpen && !round.gridHouse && round.seconds > 0) {
+        round.givenUp = true;
+        Finish();
+    }
     roundOpen = false;
+    backIn = 0;
     items.clear();
     targets.clear();
     heldByHomeowner.clear();
@@ -67,6 +77,7 @@ void AutoplayRun::SceneLoaded() {
     levels = static_cast<int>(levelManagers.front()->levels.size());
     for (ItemData* item : FindObjectsOfType<ItemData>()) items.emplace_back(*item);
     for (ItemTarget* target : FindObjectsOfType<ItemTarget>()) targets.emplace_back(*target);
+    round.targets = static_cast<int>(targets.size());
     heldByHomeowner.assign(items.size(), false);
     // The round's own word on how it ended, raised as it ends.
     for (GameEvents* events : FindObjectsOfType<GameEvents>()) {
@@ -97,14 +108,34 @@ void AutoplayRun::FollowGridHouse() {
 bool AutoplayRun::GridHouseNext() const {
     if (!gridHouseInLoop || rounds.empty()) return false;
     const Round& last = rounds.back();
-    return !last.gridHouse && last.won && last.level == levels;
+    return !last.gridHouse && (last.won || last.givenUp) && last.level == levels;
+}
+
+int AutoplayRun::LevelAfterGivingUp() const {
+    if (rounds.empty() || !rounds.back().givenUp || GridHouseNext()) return 0;
+    return LevelManager::LevelAfter(rounds.back().level, levels);
 }
 
 void AutoplayRun::Follow() {
     if (!game->gameStarted) return;
     round.seconds += Time::deltaTime;
     CountTakes();
-    if (game->gameIsOver) Finish();
+    round.delivered =
+        static_cast<int>(std::count_if(targets.begin(), targets.end(),
+                                       [](const Ref<ItemTarget>& target) { return target && target->done; }));
+    if (game->gameIsOver) return Finish();
+    bool overTime = giveUpAfter > 0 && round.seconds > giveUpAfter * PlayTime(round.targets);
+    if (overTime && (backIn -= Time::deltaTime) <= 0) GiveUp();
+}
+
+void AutoplayRun::GiveUp() {
+    // Again a second later if the scene has not gone by then.
+    backIn = 1;
+    // The thumb leaves the joystick before back is pressed; the bot touches nothing more.
+    for (AutoplayBot* bot : FindObjectsOfType<AutoplayBot>()) bot->SetEnabled(false);
+    ScriptedInput& script = ScreenTouch::Script();
+    script.Queue({.type = InputEvent::Type::ReleaseAll});
+    script.Key(KeyCode::Escape, 0, 0.05f);
 }
 
 void AutoplayRun::CountTakes() {
@@ -119,21 +150,26 @@ void AutoplayRun::CountTakes() {
 
 void AutoplayRun::Finish() {
     roundOpen = false;
-    round.delivered =
-        static_cast<int>(std::count_if(targets.begin(), targets.end(),
-                                       [](const Ref<ItemTarget>& target) { return target && target->done; }));
     rounds.push_back(round);
+    PrintRound();
+    bool lastLevelDone = (round.won || round.givenUp) && round.level == levels;
+    bool loopEnd = gridHouseInLoop ? round.gridHouse : lastLevelDone;
+    if (loopEnd) ++loopsDone;
+    // The win panel shows before the game stops.
+    if (loops > 0 && loopsDone >= loops) quitIn = winPanelWait;
+}
+
+void AutoplayRun::PrintRound() const {
     if (progress && isatty(fileno(stdout))) std::fputs("\r\x1b[K", stdout);
     if (round.gridHouse) {
         Debug::Log("{}: grid house won in {:.1f} s, placed {}", prefix, round.seconds, round.placed);
+    } else if (round.givenUp) {
+        Debug::Log("{}: level {} given up after {:.1f} s, delivered {} of {}", prefix, round.level,
+                   round.seconds, round.delivered, round.targets);
     } else {
         Debug::Log("{}: level {} {} in {:.1f} s, delivered {}, taken back {}", prefix, round.level,
                    round.won ? "won" : "lost", round.seconds, round.delivered, round.takenBack);
     }
-    bool loopEnd = gridHouseInLoop ? round.gridHouse : round.won && round.level == levels;
-    if (loopEnd) ++loopsDone;
-    // The win panel shows before the game stops.
-    if (loops > 0 && loopsDone >= loops) quitIn = winPanelWait;
 }
 
 void AutoplayRun::ShowProgress() {
@@ -154,6 +190,8 @@ void AutoplayRun::ShowProgress() {
 
 std::string AutoplayRun::Summary() const {
     auto won = std::count_if(rounds.begin(), rounds.end(), [](const Round& r) { return r.won; });
-    return fmt::format("{}: {} levels, {} won, {} lost, {:.1f} s simulated in {:.1f} s", prefix,
-                       rounds.size(), won, static_cast<long>(rounds.size()) - won, simulated, Since(started));
+    auto givenUp = std::count_if(rounds.begin(), rounds.end(), [](const Round& r) { return r.givenUp; });
+    return fmt::format("{}: {} levels, {} won, {} lost, {} given up, {:.1f} s simulated in {:.1f} s", prefix,
+                       rounds.size(), won, static_cast<long>(rounds.size()) - won - givenUp, givenUp,
+                       simulated, Since(started));
 }

@@ -106,6 +106,8 @@ bool ConfigureGame(hh::Engine& engine, const hh::HostOptions& options) {
     started.gridHouseInLoop = true;
     run = started;
     if (replaying) return true;
+    // Twice what a proof allows: a round the bot has not won by then it will not win.
+    started.giveUpAfter = 2;
     AutoplayBot::AttachOnLoad(engine);
     GridBot::AttachOnLoad(engine);
     HomeBot::AttachOnLoad(engine);

@@ -79,8 +79,8 @@ bool HouseFurnisher::TryPlace(size_t room, const FurnitureCatalog::Piece& piece)
             side.line + side.inward * (HouseLayout::wallThickness / 2 + wallGap + piece.depth / 2);
         double frontAt = across + side.inward * (piece.depth / 2 + frontClear / 2);
         double releaseAt = across + side.inward * (piece.depth / 2 + 1.1);
-        auto rectAt = [&](double centreAcross, double extentAcross) {
-            double a = along - piece.width / 2, b = along + piece.width / 2;
+        auto rectAt = [&](double centreAcross, double extentAcross, double widenedBy = 0) {
+            double a = along - piece.width / 2 - widenedBy, b = along + piece.width / 2 + widenedBy;
             double c = centreAcross - extentAcross / 2, e = centreAcross + extentAcross / 2;
             return side.alongZ ? HouseRect{c, a, e, b} : HouseRect{a, c, b, e};
         };
@@ -89,6 +89,9 @@ bool HouseFurnisher::TryPlace(size_t room, const FurnitureCatalog::Piece& piece)
         item.yaw = side.yaw;
         item.body = rectAt(across, piece.depth);
         item.front = rectAt(frontAt, frontClear);
+        const double reach = pickupAt + pickupRadius;
+        item.reach = rectAt(across + side.inward * (piece.depth / 2 + reach / 2), reach,
+                            std::max(0.0, pickupRadius - piece.width / 2));
         item.room = static_cast<int>(room);
         // The piece's origin sits where its box's centre, turned with it, comes on the planned spot.
         double yawRad = side.yaw * 3.14159265358979323846 / 180;
@@ -117,7 +120,8 @@ bool HouseFurnisher::Fits(const HouseItem& item, const HouseRect& inside) const 
     }
     return std::none_of(plan.items.begin(), plan.items.end(), [&](const HouseItem& other) {
         return other.body.Grown(pieceGap).Overlaps(item.body) || other.front.Overlaps(item.body) ||
-               other.body.Overlaps(item.front);
+               other.body.Overlaps(item.front) || other.reach.Overlaps(item.body) ||
+               other.body.Overlaps(item.reach);
     });
 }
 

@@ -36,6 +36,12 @@ public:
     static constexpr double targetGap = 0.8;
     // Pieces keep a way between them (or none at all): no corner of floor is shut in by them.
     static constexpr double pieceGap = 1.2;
+    // The player standing against a piece: his centre this far in front of its face, and his
+    // pickup trigger's reach from there whichever way he faces (its radius and how far ahead of
+    // him it sits). No other piece lies within that reach: the trigger would touch both, and since
+    // a fill ends when any item leaves the trigger, the ring might never fill there.
+    static constexpr double pickupAt = 0.4;
+    static constexpr double pickupRadius = 1.5;
 
     HouseFurnisher(HousePlan& plan, const FurnitureCatalog& catalog, HouseRandom& random)
         : plan(plan), catalog(catalog), random(random) {}

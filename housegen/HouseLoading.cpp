@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "autoplay/AutoplayRun.h"
 #include "framework/LevelLoader.h"
 #include "framework/PrefKeys.h"
 #include "framework/Utils.h"
@@ -19,7 +20,7 @@
 #include "platform/ui/Text.h"
 
 float HouseLoading::TimeLimit(int items) {
-    return 90.0f + 30.0f * static_cast<float>(items);
+    return AutoplayRun::PlayTime(items);
 }
 
 void HouseLoading::Start() {
@@ -63,7 +64,7 @@ void HouseLoading::StartCandidate() {
     HousePlan plan = HouseGenerator::Plan(candidate.seed, difficulty);
     candidate.text = HouseWriter::Write(plan);
     candidate.proof = std::make_unique<HouseProof>(
-        candidate.text, TimeLimit(static_cast<int>(plan.items.size())), candidate.seed);
+        candidate.text, TimeLimit(static_cast<int>(plan.items.size())), candidate.seed, proofRuns);
     candidates.push_back(std::move(candidate));
     ++started;
 }
@@ -97,5 +98,6 @@ void HouseLoading::Describe(hh::TypeBuilder<HouseLoading>& type) {
         .Field("gameScene", &HouseLoading::gameScene)
         .Field("maxAttempts", &HouseLoading::maxAttempts)
         .Field("parallel", &HouseLoading::parallel)
+        .Field("proofRuns", &HouseLoading::proofRuns)
         .Field("idleMilliseconds", &HouseLoading::idleMilliseconds);
 }

@@ -26,6 +26,8 @@ public:
     // Seeds tried before the player is sent back to the first scene.
     int maxAttempts = 12;
     int parallel = 2;
+    // Children that each must win a house, with random numbers of their own, for it to count.
+    int proofRuns = 2;
     // A frame's rest while the proofs run.
     int idleMilliseconds = 5;
 

@@ -40,6 +40,7 @@ struct HouseItem {
     int yaw = 0;  // degrees; the front of the piece faces into its room
     HouseRect body;
     HouseRect front;  // kept free so the piece can be carried away
+    HouseRect reach;  // where the player's pickup trigger reaches from in front: no other piece there
     double releaseX = 0, releaseZ = 0;
     int room = 0;
     int owner = 0;

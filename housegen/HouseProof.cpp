@@ -6,27 +6,102 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include <fmt/format.h>
 
 #include "platform/core/Log.h"
 
-HouseProof::HouseProof(const std::string& houseText, float timeLimit, unsigned long long seed)
+// One child process of the game and the thread that reads its lines.
+class HouseProof::Child {
+public:
+    Child(const std::string& houseText, float timeLimit, unsigned long long seed);
+    ~Child();
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    Outcome Result() const { return outcome.load(); }
+    float Progress() const { return progress.load(); }
+    float RoundSeconds() const { return roundSeconds.load(); }
+
+private:
+    void Start(const std::string& houseText, unsigned long long seed);
+    void Read(int fd);
+    void TakeLine(const std::string& line);
+
+    float timeLimit;
+    std::filesystem::path folder;
+    pid_t child = -1;
+    std::atomic<bool> reaped{false};
+    std::atomic<Outcome> outcome{Outcome::Running};
+    std::atomic<float> progress{0};
+    std::atomic<float> roundSeconds{0};
+    std::thread reader;
+};
+
+HouseProof::HouseProof(const std::string& houseText, float timeLimit, unsigned long long seed, int runs) {
+    for (int run = 0; run < std::max(1, runs); ++run) {
+        children.push_back(std::make_unique<Child>(houseText, timeLimit, RunSeed(seed, run)));
+        // One line says why no child runs; the next would fail the same way.
+        if (children.back()->Result() == Outcome::Failed) break;
+    }
+}
+
+HouseProof::~HouseProof() = default;
+
+unsigned long long HouseProof::RunSeed(unsigned long long seed, int run) {
+    // Odd steps of the golden ratio apart: seeds of neighbouring houses do not share runs.
+    return seed + static_cast<unsigned long long>(run) * 0x9E3779B97F4A7C15ull;
+}
+
+HouseProof::Outcome HouseProof::Result() const {
+    bool allWon = true;
+    for (const auto& run : children) {
+        Outcome outcome = run->Result();
+        if (outcome == Outcome::Lost) return Outcome::Lost;
+        allWon = allWon && outcome == Outcome::Won;
+    }
+    for (const auto& run : children) {
+        if (run->Result() == Outcome::Failed) return Outcome::Failed;
+    }
+    return allWon ? Outcome::Won : Outcome::Running;
+}
+
+HouseProof::Outcome HouseProof::RunResult(int run) const {
+    return children.at(static_cast<size_t>(run))->Result();
+}
+
+float HouseProof::Progress() const {
+    float slowest = 1;
+    for (const auto& run : children) slowest = std::min(slowest, run->Progress());
+    return slowest;
+}
+
+float HouseProof::RoundSeconds() const {
+    float longest = 0;
+    for (const auto& run : children) longest = std::max(longest, run->RoundSeconds());
+    return longest;
+}
+
+HouseProof::Child::Child(const std::string& houseText, float timeLimit, unsigned long long seed)
     : timeLimit(timeLimit) {
     Start(houseText, seed);
 }
 
-HouseProof::~HouseProof() {
+HouseProof::Child::~Child() {
     if (child > 0 && !reaped.load()) kill(child, SIGKILL);
     if (reader.joinable()) reader.join();
     std::error_code ignored;
     if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
 }
 
-void HouseProof::Start(const std::string& houseText, unsigned long long seed) {
+void HouseProof::Child::Start(const std::string& houseText, unsigned long long seed) {
     folder = std::filesystem::temp_directory_path() /
              fmt::format("homeheist-proof-{}-{}", getpid(), std::random_device{}());
     std::error_code error;
@@ -74,7 +149,7 @@ void HouseProof::Start(const std::string& houseText, unsigned long long seed) {
     reader = std::thread([this, fd = pipeEnds[0]] { Read(fd); });
 }
 
-void HouseProof::Read(int fd) {
+void HouseProof::Child::Read(int fd) {
     std::string pending;
     char buffer[4096];
     for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) != 0;) {
@@ -95,7 +170,7 @@ void HouseProof::Read(int fd) {
     outcome.compare_exchange_strong(running, Outcome::Failed);
 }
 
-void HouseProof::TakeLine(const std::string& line) {
+void HouseProof::Child::TakeLine(const std::string& line) {
     size_t at = line.find(linePrefix);
     if (at == std::string::npos) return;
     std::string said = line.substr(at + std::char_traits<char>::length(linePrefix));

@@ -1,51 +1,48 @@
 #pragma once
 
-#include <sys/types.h>
-
-#include <atomic>
-#include <filesystem>
+#include <memory>
 #include <string>
-#include <thread>
+#include <vector>
 
-// Proves a generated house winnable before it is offered: a headless child process of the game
-// (one engine exists per process, so a second one cannot run beside the player's) loads the house
+// Proves a generated house winnable before it is offered: headless child processes of the game
+// (one engine exists per process, so a second one cannot run beside the player's) load the house
 // with no window and no sound, and the bot plays it at an unpaced fixed step up to a limit of
-// simulated seconds. A thread reads the child's progress lines, so the game's own frames go on.
+// simulated seconds. The house is won only when the bot wins it in every child, each with random
+// numbers of its own for the bot and the homeowners. Threads read the children's progress lines,
+// so the game's own frames go on.
 class HouseProof {
 public:
     enum class Outcome { Running, Won, Lost, Failed };
 
-    // The game program the child runs; the game sets it from its own path at start-up.
+    // The game program the children run; the game sets it from its own path at start-up.
     static inline std::string gameExecutable;
 
-    // Starts the child on the level text; `timeLimit` in simulated seconds. The child's random
-    // numbers start from `seed`, so a proof plays the same way again.
-    HouseProof(const std::string& houseText, float timeLimit, unsigned long long seed);
-    // Ends the child if it still runs and forgets its folder.
+    // Starts `runs` children side by side on the level text; `timeLimit` in simulated seconds.
+    // The first child's random numbers start from `seed` and the others' from seeds drawn from
+    // it (`RunSeed`), so a proof plays the same way again.
+    HouseProof(const std::string& houseText, float timeLimit, unsigned long long seed, int runs = 1);
+    // Ends the children still running and forgets their folders.
     ~HouseProof();
     HouseProof(const HouseProof&) = delete;
     HouseProof& operator=(const HouseProof&) = delete;
 
-    Outcome Result() const { return outcome.load(); }
-    // The simulated time played so far over the limit, 0 to 1.
-    float Progress() const { return progress.load(); }
-    // Simulated seconds of the round the bot won or lost; 0 before.
-    float RoundSeconds() const { return roundSeconds.load(); }
+    // Lost as soon as one child lost, Failed as soon as one ended without a verdict, Won once
+    // every child won.
+    Outcome Result() const;
+    // One child's verdict so far.
+    Outcome RunResult(int run) const;
+    int Runs() const { return static_cast<int>(children.size()); }
+    // The simulated time the slowest child has played over the limit, 0 to 1.
+    float Progress() const;
+    // Simulated seconds of the longest round the children won; 0 before.
+    float RoundSeconds() const;
+
+    static unsigned long long RunSeed(unsigned long long seed, int run);
 
     // The child's line for a verdict or progress, as the parent reads it.
     static constexpr const char* linePrefix = "house-proof: ";
 
 private:
-    void Start(const std::string& houseText, unsigned long long seed);
-    void Read(int fd);
-    void TakeLine(const std::string& line);
-
-    float timeLimit;
-    std::filesystem::path folder;
-    pid_t child = -1;
-    std::atomic<bool> reaped{false};
-    std::atomic<Outcome> outcome{Outcome::Running};
-    std::atomic<float> progress{0};
-    std::atomic<float> roundSeconds{0};
-    std::thread reader;
+    class Child;
+    std::vector<std::unique_ptr<Child>> children;
 };

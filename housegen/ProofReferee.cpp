@@ -31,10 +31,19 @@ void ProofReferee::Update() {
     if (hh::FindObjectOfType<HouseLoading>()) return Verdict(false, played);
     if (run && !run->Rounds().empty())
         return Verdict(run->Rounds().front().won, run->Rounds().front().seconds);
-    if (played > timeLimit) return Verdict(false, played);
+    if (played > timeLimit) return TimeUp();
     if ((reportIn -= hh::Time::deltaTime) > 0) return;
     reportIn = reportEvery;
     hh::Debug::Log("{}played {:.1f}", HouseProof::linePrefix, played);
+}
+
+void ProofReferee::TimeUp() {
+    over = true;
+    // How far the bot came tells a house it nearly won from one where it was stuck.
+    int delivered = run ? run->Current().delivered : 0, targets = run ? run->Current().targets : 0;
+    hh::Debug::Log("{}lost in {:.1f}, delivered {} of {}", HouseProof::linePrefix, played, delivered,
+                   targets);
+    hh::Application::Quit();
 }
 
 void ProofReferee::Verdict(bool won, float seconds) {

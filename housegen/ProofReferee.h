@@ -24,6 +24,7 @@ public:
 
 private:
     void Verdict(bool won, float seconds);
+    void TimeUp();
 
     hh::Ref<AutoplayRun> run;
     float played = 0;

@@ -20,6 +20,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "tests/support/HomeownerGame.h"
 #include "tests/support/ShippedGame.h"
@@ -196,6 +198,50 @@ TEST_F(AutoplayTest, ARunThroughEveryLevelAndTheGridHouseWrapsToTheFirstInTheNex
         if (at != std::string::npos) progression.push_back(line.text.substr(at + 22));
     }
     EXPECT_EQ(progression, expected);
+    EXPECT_TRUE(log->Errors().empty()) << log->Errors().front();
+}
+
+// A round the bot cannot win (level 1 with its targets lifted far above the floor) is given up
+// past its limit as a player gives up: the thumb off the joystick, the back key to the home
+// screen, LEVELS and the next level's button there; the run goes on with level 2.
+TEST_F(AutoplayTest, ARoundThatCannotBeWonIsGivenUpAndTheRunGoesOnWithTheNextLevel) {
+    run->gridHouseInLoop = true;
+    run->giveUpAfter = 0.1f;
+    HomeBot::AttachOnLoad(*engine);
+    engine->SceneLoaded() += [](Scene&) {
+        auto managers = FindObjectsOfType<LevelManager>();
+        if (managers.empty() || managers.front()->level != 1) return;
+        for (ItemTarget* target : FindObjectsOfType<ItemTarget>())
+            target->transform().SetPosition(target->transform().Position() + Vector3(0, 30, 0));
+    };
+    // From the first scene, so that coming back to it shows the home screen.
+    Boot();
+    StepFrames(2);
+    ASSERT_TRUE(log->Contains("start: Level_1 loop0"));
+    const int targets = static_cast<int>(FindObjectsOfType<ItemTarget>().size());
+    ASSERT_GT(targets, 0);
+    ASSERT_TRUE(PlayRound()) << "the round was never given up";
+    const AutoplayRun::Round given = run->Rounds().back();
+    EXPECT_TRUE(given.givenUp);
+    EXPECT_FALSE(given.won);
+    EXPECT_EQ(given.level, 1);
+    EXPECT_EQ(given.delivered, 0);
+    EXPECT_EQ(given.targets, targets);
+    const float limit = run->giveUpAfter * AutoplayRun::PlayTime(targets);
+    EXPECT_GE(given.seconds, limit);
+    EXPECT_LT(given.seconds, limit + 1) << "the back key took more than a second to leave the round";
+    EXPECT_TRUE(log->Contains(
+        fmt::format("autoplay: level 1 given up after {:.1f} s, delivered 0 of {}", given.seconds, targets)));
+
+    for (int frame = 0; frame < 60 * 10 && !log->Contains("start: Level_2 loop0"); ++frame) StepFrames(1);
+    ASSERT_TRUE(log->Contains("start: Level_2 loop0")) << "the run did not go on with level 2";
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::LEVEL), 1) << "the level selector stores the level before";
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::LOOPNUM), 0);
+    GameplayManager* game = FindObjectOfType<GameplayManager>();
+    ASSERT_NE(game, nullptr);
+    for (int frame = 0; frame < 60 * 5 && !game->gameStarted; ++frame) StepFrames(1);
+    EXPECT_TRUE(game->gameStarted) << "the bot did not start level 2";
+    EXPECT_NE(run->Summary().find("0 lost, 1 given up"), std::string::npos) << run->Summary();
     EXPECT_TRUE(log->Errors().empty()) << log->Errors().front();
 }
 

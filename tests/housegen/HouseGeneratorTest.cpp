@@ -1,17 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <set>
 #include <string>
 
 #include "game/ContentCheck.h"
+#include "heist/ItemData.h"
+#include "heist/PlayerPickupTrigger.h"
 #include "housegen/HouseGenerator.h"
 #include "housegen/HouseLayout.h"
 #include "platform/content/Content.h"
 #include "platform/content/Instantiate.h"
 #include "platform/content/Prefab.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/LayerMask.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/SphereCollider.h"
 #include "tests/support/ShippedGame.h"
 
 namespace hh::test {
@@ -103,13 +112,46 @@ protected:
         GameObject* level = Instantiate(house);
         ASSERT_NE(level, nullptr);
         ContentCheck::CheckLevel(*engine, level->transform(), house.path);
+        CheckPickupReach(house.path);
         // The pieces left the level for the scene's root as they started.
         for (GameObject* root : engine->ActiveScene().GetRootGameObjects()) Destroy(root);
         StepFrames(1);
     }
+    // The player standing against the middle of each piece's front, facing any way: his pickup
+    // trigger touches that piece alone. With a second one in it, any item leaving the trigger ends
+    // the fill, and the ring may never fill there.
+    void CheckPickupReach(const std::string& where) {
+        GameObject* player = GameObject::Find("Player");
+        ASSERT_NE(player, nullptr) << where;
+        auto* body = player->GetComponent<CapsuleCollider>();
+        auto* pickup = player->GetComponentInChildren<PlayerPickupTrigger>();
+        ASSERT_TRUE(body && pickup) << where;
+        auto* trigger = pickup->gameObject().GetComponent<SphereCollider>();
+        ASSERT_NE(trigger, nullptr) << where;
+        std::array<Ref<Collider>, 16> touched;
+        for (ItemData* item : FindObjectsOfType<ItemData>()) {
+            auto* box = item->gameObject().GetComponent<BoxCollider>();
+            ASSERT_NE(box, nullptr) << where;
+            const Transform& at = box->transform();
+            const Vector3 front = at.Forward();
+            Vector3 spot =
+                at.TransformPoint(box->center) + front * (box->size.z * at.LossyScale().z / 2 + body->radius);
+            spot.y = trigger->center.y;
+            const float reach = trigger->radius + glm::length(Vector2(trigger->center.x, trigger->center.z));
+            int count =
+                Physics::OverlapSphereNonAlloc(spot, reach, touched, LayerMask::GetMask("Item/Core"), false);
+            std::set<const ItemData*> pieces;
+            for (int i = 0; i < count; ++i) {
+                if (auto* other = touched[static_cast<size_t>(i)]->gameObject().GetComponent<ItemData>())
+                    pieces.insert(other);
+            }
+            EXPECT_EQ(pieces.size(), 1u) << where << ": at " << item->model->gameObject().name;
+        }
+    }
 };
 
-TEST_P(GeneratedHouseStructure, EveryHouseIsCarriableWithNothingOverlappingAndHomeownersOnTheGrid) {
+TEST_P(GeneratedHouseStructure,
+       EveryHouseIsCarriableWithNothingOverlappingHomeownersOnTheGridAndOnePieceInReachAtEach) {
     const int difficulty = GetParam();
     for (unsigned long long seed = 0; seed < seeds; ++seed) {
         Check(seed, difficulty);
