@@ -43,9 +43,11 @@ void FrameStatsLog::Print(const RenderStats* render) {
     std::string drawn = render ? fmt::format("{} draw calls ({} shadow), {} triangles", render->drawCalls,
                                              render->shadowDrawCalls, render->triangles)
                                : std::string("nothing drawn");
-    Debug::Log("Stats: {} frames, {:.2f} ms a frame ({} ms); {}; {:.1f} allocations a frame (most {})",
-               frames, frameTime * perFrame, split, drawn, static_cast<double>(allocations) / frames,
-               mostAllocations);
+    Debug::Log(
+        "Stats: {} frames, {:.2f} ms a frame ({} ms); {}; {:.1f} allocations a frame (most {}); "
+        "heap {} KB in use",
+        frames, frameTime * perFrame, split, drawn, static_cast<double>(allocations) / frames,
+        mostAllocations, HeapCount::InUseBytes() / 1024);
 }
 
 }  // namespace hh

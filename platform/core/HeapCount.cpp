@@ -1,8 +1,22 @@
 #include "platform/core/HeapCount.h"
 
+#include <malloc.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HH_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define HH_ADDRESS_SANITIZER 1
+#endif
+#ifdef HH_ADDRESS_SANITIZER
+#include <sanitizer/allocator_interface.h>
+#endif
 
 namespace {
 std::atomic<int64_t> allocations{0};
@@ -52,6 +66,15 @@ namespace hh {
 
 int64_t HeapCount::Total() {
     return allocations.load(std::memory_order_relaxed);
+}
+
+int64_t HeapCount::InUseBytes() {
+#ifdef HH_ADDRESS_SANITIZER
+    return static_cast<int64_t>(__sanitizer_get_current_allocated_bytes());
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<int64_t>(info.uordblks + info.hblkhd);
+#endif
 }
 
 }  // namespace hh

@@ -11,6 +11,9 @@ class HeapCount {
 public:
     // Allocations since the program started.
     static int64_t Total();
+    // Bytes the program holds from malloc now, every caller included (the sanitizers' allocator
+    // under them): a leak of memory still referenced grows it where the leak checker sees none.
+    static int64_t InUseBytes();
 };
 
 }  // namespace hh

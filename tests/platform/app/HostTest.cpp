@@ -152,7 +152,7 @@ TEST(HostTest, OnlyAVerboseRunLogsTheSceneTreesOnExit) {
 }
 
 // `--stats` logs one line a second of frames (headless: 60 frames of 1/60 s), with the phases,
-// the drawing of the red cube and the allocations; without it nothing of the kind is logged.
+// the drawing of the red cube, the allocations and the heap in use; without it nothing of the kind is logged.
 TEST(HostTest, StatsFlagLogsTheFramesPhasesDrawCallsAndAllocationsOnceASecond) {
     for (bool stats : {false, true}) {
         SCOPED_TRACE(stats ? "--stats" : "plain");
@@ -164,7 +164,7 @@ TEST(HostTest, StatsFlagLogsTheFramesPhasesDrawCallsAndAllocationsOnceASecond) {
         EXPECT_EQ(log.Count("Stats: 60 frames"), stats ? 2u : 0u);
         if (!stats) continue;
         for (const char* part : {"scripts", "input", "physics", "animation", "navigation", "UI", "render",
-                                 "allocations a frame"}) {
+                                 "allocations a frame", "KB in use"}) {
             EXPECT_TRUE(log.Contains(part)) << part;
         }
         // One cube of 12 triangles, into the shadow map and into the frame, on every frame.
