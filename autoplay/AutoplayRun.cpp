@@ -19,6 +19,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/HeapCount.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -154,7 +155,11 @@ void AutoplayRun::Finish() {
     PrintRound();
     bool lastLevelDone = (round.won || round.givenUp) && round.level == levels;
     bool loopEnd = gridHouseInLoop ? round.gridHouse : lastLevelDone;
-    if (loopEnd) ++loopsDone;
+    if (loopEnd) {
+        ++loopsDone;
+        // Read at the same moment of every loop: a heap that grows from loop to loop is a leak.
+        Debug::Log("{}: loop {} done, heap {} KB in use", prefix, loopsDone, HeapCount::InUseBytes() / 1024);
+    }
     // The win panel shows before the game stops.
     if (loops > 0 && loopsDone >= loops) quitIn = winPanelWait;
 }
