@@ -31,7 +31,7 @@ void EnemySight::Start() {
 
 void EnemySight::FixedUpdate() {
     if (!data->sightEnable) {
-        reach.clear();
+        hits.clear();
         return;
     }
     data->underSight = false;
@@ -45,20 +45,19 @@ void EnemySight::FixedUpdate() {
 void EnemySight::OnRenderObject() {
     if (!data->sightEnable || !data->material) return;
     // The last step's rays draw the cone; sight turned on since then casts them now.
-    if (reach.size() != FanSize()) CastFan(false);
+    if (hits.size() != FanSize()) CastFan(false);
     data->material->SetPass(0);
     hh::GL::Begin(hh::GL::TRIANGLE_STRIP);
     const Fan fan = CurrentFan();
     for (int i = 0; i <= data->rayCount; ++i) {
         hh::GL::Vertex(fan.origin);
-        hh::GL::Vertex(fan.origin + RayDirection(i, fan) * reach[i]);
+        hh::GL::Vertex(fan.origin + RayDirection(i, fan) * Reach(hits[i]));
     }
     hh::GL::End();
 }
 
 void EnemySight::CastFan(bool inspect) {
     const size_t count = FanSize();
-    reach.resize(count);
     directions.resize(count);
     hits.resize(count);
     const Fan fan = CurrentFan();
@@ -71,7 +70,6 @@ void EnemySight::CastFan(bool inspect) {
     for (size_t i = 0; i < count; ++i) {
         const hh::RaycastHit& hit = hits[i];
         const hh::Collider* collider = hit.collider.Get();
-        reach[i] = collider ? hit.distance : data->maxDistance;
         bool seeing = inspect && static_cast<int>(i) < data->rayCount;
         if (!collider || !seeing || collider == nothingToSee) continue;
         nothingToSee = Inspect(hit) ? nullptr : collider;
@@ -108,6 +106,10 @@ hh::Vector3 EnemySight::RayDirection(int i, const Fan& fan) const {
     float step = data->rayCount > 0 ? data->fovAngle / static_cast<float>(data->rayCount) : 0;
     float degrees = -data->fovAngle / 2 + static_cast<float>(i) * step;
     return hh::math::AngleAxis(degrees, fan.up) * fan.forward;
+}
+
+float EnemySight::Reach(const hh::RaycastHit& hit) const {
+    return hit.collider ? hit.distance : data->maxDistance;
 }
 
 size_t EnemySight::FanSize() const {

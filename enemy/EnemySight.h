@@ -60,6 +60,8 @@ private:
     void CastFan(bool inspect);
     // The drawn fan's rays: `rayCount` + 1 (none for a negative count).
     size_t FanSize() const;
+    // How far a ray of the last cast reached: to its hit, else its full length.
+    float Reach(const hh::RaycastHit& hit) const;
     // Looks at what a ray hit; false when it is neither an item nor the player.
     bool Inspect(const hh::RaycastHit& hit);
     // One of his own items moved from its place starts a chase.
@@ -68,10 +70,8 @@ private:
     void SeePlayer(Player& player);
     bool IsOwn(const Item& item) const;
 
-    // How far each ray of the fan reached at the last cast, `rayCount` + 1 of them; empty while
-    // the sight is off.
-    std::vector<float> reach;
-    // The fan's rays and their hits, kept so that a step allocates nothing.
+    // The fan's rays and their hits at the last cast, `rayCount` + 1 of them, kept so that a step
+    // allocates nothing; no hits while the sight is off.
     std::vector<hh::Vector3> directions;
     std::vector<hh::RaycastHit> hits;
 };

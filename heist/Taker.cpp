@@ -38,22 +38,16 @@ void Taker::SetItem(Item* value) {
 
 std::vector<hh::Collider*>& Taker::OwnColliders() {
     ownColliders.clear();
-    gameObject().ForEachComponent<hh::Collider>([this](hh::Collider& own) { ownColliders.push_back(&own); });
-    AddColliders(gameObject());
+    gameObject().GetComponentsInChildren(ownColliders);
     return ownColliders;
 }
 
-void Taker::AddColliders(const hh::GameObject& object) {
-    if (!object.ActiveInHierarchy()) return;
-    object.ForEachComponent<hh::Collider>([this](hh::Collider& own) { ownColliders.push_back(&own); });
-    for (size_t i = 0, n = object.ChildCount(); i < n; ++i) AddColliders(object.ChildObject(i));
-}
-
 bool Taker::Touches(const Item& value) {
+    const std::vector<hh::Collider*>& own = OwnColliders();
     for (const hh::Ref<hh::Collider>& theirs : value.data->colliders) {
         if (!theirs || !theirs->IsEnabled()) continue;
         hh::Bounds bounds = theirs->bounds();
-        for (hh::Collider* mine : OwnColliders()) {
+        for (hh::Collider* mine : own) {
             if (!mine->isTrigger && mine->IsEnabled() && mine->bounds().Intersects(bounds)) return true;
         }
     }

@@ -60,10 +60,9 @@ protected:
     void SetPins(float pinWeight);
 
 private:
-    // The carrier's colliders: on its object, then on it and its shown descendants. The list is
-    // refilled at each call and kept for its storage: pickups allocate nothing.
+    // The carrier's colliders: on it and its shown descendants. The list is refilled at each call
+    // and kept for its storage: pickups allocate nothing.
     std::vector<hh::Collider*>& OwnColliders();
-    void AddColliders(const hh::GameObject& object);
     bool Touches(const Item& value);
 
     std::vector<hh::Collider*> ownColliders;
