@@ -218,38 +218,60 @@ BENCHMARK(BM_HouseStep)
     ->Repetitions(5)
     ->Unit(benchmark::kMicrosecond);
 
-// One ray along a row of boxes: the first box 2 ahead, `behind` more boxes after it along the ray.
-// The ray stops at the first, so its cost does not grow with the boxes behind it.
-void BM_RayBehindFirstHit(benchmark::State& state) {
-    const int behind = static_cast<int>(state.range(0));
+// A world of still boxes for one ray along +x at y = 0.5 from the origin: the first box 2 ahead,
+// then `count` more spaced along x, the first `behind` of them on the ray and the rest in a row
+// beside it, off the ray. Returns the deeper of Bullet's two trees.
+int RayWorld(Engine& engine, int count, int behind) {
+    for (int i = 0; i <= count; ++i) {
+        GameObject* object = GameObject::Create("box");
+        object->transform().SetPosition(
+            {2.5f + 1.5f * static_cast<float>(i), 0.5f, i <= behind ? 0.0f : 3.0f});
+        object->AddComponent<BoxCollider>();
+    }
+    // Still boxes settle into Bullet's tree of still proxies.
+    for (int i = 0; i < 3; ++i) engine.Tick(kStep);
+    auto& trees = static_cast<btDbvtBroadphase*>(PhysicsSystem::Current()->World().getBroadphase())->m_sets;
+    return std::max(trees[0].m_root ? btDbvt::maxdepth(trees[0].m_root) : 0,
+                    trees[1].m_root ? btDbvt::maxdepth(trees[1].m_root) : 0);
+}
+
+// Casts the one ray of a `RayWorld` of (range 0) boxes besides the first, (range 1) of them behind it.
+void BM_OneRay(benchmark::State& state) {
     Debug::SetConsoleEnabled(false);
     Time::Reset();
     Physics::ResetSettings();
     Engine engine;
     AddEngineSystems(engine);
     Time::fixedDeltaTime = kStep;
-    for (int i = 0; i <= behind; ++i) {
-        GameObject* object = GameObject::Create("box");
-        object->transform().SetPosition({2.5f + 1.5f * static_cast<float>(i), 0.5f, 0});
-        object->AddComponent<BoxCollider>();
-    }
-    // Still boxes settle into Bullet's tree of still proxies.
-    for (int i = 0; i < 3; ++i) engine.Tick(kStep);
-    auto& trees = static_cast<btDbvtBroadphase*>(PhysicsSystem::Current()->World().getBroadphase())->m_sets;
-    state.counters["tree_depth"] = std::max(trees[0].m_root ? btDbvt::maxdepth(trees[0].m_root) : 0,
-                                            trees[1].m_root ? btDbvt::maxdepth(trees[1].m_root) : 0);
+    state.counters["tree_depth"] =
+        RayWorld(engine, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     RaycastHit hit;
     for (auto _ : state) {
         benchmark::DoNotOptimize(Physics::Raycast({0, 0.5f, 0}, {1, 0, 0}, hit, 1e4f));
     }
     state.counters["distance"] = hit.distance;
 }
-BENCHMARK(BM_RayBehindFirstHit)
-    ->ArgName("behind")
-    ->Arg(0)
-    ->Arg(10)
-    ->Arg(100)
-    ->Arg(1000)
+// The budget: in one world of 1000 boxes beside the first hit, only how many lie behind it along
+// the ray changes; the ray stops at its first hit, so its cost stays flat.
+BENCHMARK(BM_OneRay)
+    ->Name("BM_RayBehindFirstHit")
+    ->ArgNames({"boxes", "behind"})
+    ->Args({1000, 0})
+    ->Args({1000, 10})
+    ->Args({1000, 100})
+    ->Args({1000, 1000})
+    ->Repetitions(5)
+    ->Unit(benchmark::kNanosecond);
+// Growth in the world's size, every box behind the first hit: the walk down to the first hit grows
+// with the tree's depth, the log of the boxes.
+BENCHMARK(BM_OneRay)
+    ->Name("BM_RayByWorldSize")
+    ->ArgNames({"boxes", "behind"})
+    ->Args({0, 0})
+    ->Args({10, 10})
+    ->Args({100, 100})
+    ->Args({1000, 1000})
+    ->Repetitions(5)
     ->Unit(benchmark::kNanosecond);
 
 }  // namespace
