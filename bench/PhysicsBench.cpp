@@ -26,6 +26,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/RayBroadphase.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace {
@@ -218,9 +219,17 @@ BENCHMARK(BM_HouseStep)
     ->Repetitions(5)
     ->Unit(benchmark::kMicrosecond);
 
+// The depth of the still tree's flat copy below `child`.
+int Depth(const RayBroadphase::StillTree& tree, int32_t child) {
+    if (child == RayBroadphase::none) return 0;
+    if (child < 0) return 1;
+    const RayBroadphase::Node& node = tree.nodes[static_cast<size_t>(child)];
+    return 1 + std::max(Depth(tree, node.child[0]), Depth(tree, node.child[1]));
+}
+
 // A world of still boxes for one ray along +x at y = 0.5 from the origin: the first box 2 ahead,
 // then `count` more spaced along x, the first `behind` of them on the ray and the rest in a row
-// beside it, off the ray. Returns the deeper of Bullet's two trees.
+// beside it, off the ray. Returns the depth of the tree the ray walks: the still tree's flat copy.
 int RayWorld(Engine& engine, int count, int behind) {
     for (int i = 0; i <= count; ++i) {
         GameObject* object = GameObject::Create("box");
@@ -230,9 +239,8 @@ int RayWorld(Engine& engine, int count, int behind) {
     }
     // Still boxes settle into Bullet's tree of still proxies.
     for (int i = 0; i < 3; ++i) engine.Tick(kStep);
-    auto& trees = static_cast<btDbvtBroadphase*>(PhysicsSystem::Current()->World().getBroadphase())->m_sets;
-    return std::max(trees[0].m_root ? btDbvt::maxdepth(trees[0].m_root) : 0,
-                    trees[1].m_root ? btDbvt::maxdepth(trees[1].m_root) : 0);
+    auto& broadphase = static_cast<RayBroadphase&>(*PhysicsSystem::Current()->World().getBroadphase());
+    return Depth(broadphase.Still(), broadphase.Still().root);
 }
 
 // Casts the one ray of a `RayWorld` of (range 0) boxes besides the first, (range 1) of them behind it.

@@ -6,6 +6,7 @@
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/RayBroadphase.h"
 
 namespace hh {
 
@@ -104,54 +105,69 @@ public:
     btVector3 normal{0, 0, 0};
 };
 
-// Walks the broadphase trees along a ray, nearer boxes first, and enters no box that starts
-// beyond the closest hit so far: the walk stops at the first hit along the ray, whatever lies
-// behind it. Boxes, spheres and capsules, most of a house, are met in closed form; other shapes go
-// through Bullet's ray test.
+// Walks the broadphase along a ray, nearer boxes first, and enters no box that starts beyond the
+// closest hit so far: the walk stops at the first hit along the ray, whatever lies behind it. Still
+// proxies are walked in the broadphase's flat copy, moving ones in Bullet's tree. Boxes, spheres
+// and capsules, most of a house, are met in closed form; other shapes go through Bullet's ray test.
 class RayWalker {
 public:
-    explicit RayWalker(RayCallback& result) : result(result) {
+    explicit RayWalker(RayCallback& result) : result(result), from(result.from) {
         btVector3 d = result.to - result.from;
-        for (int i = 0; i < 3; ++i) inverse[i] = d[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / d[i];
+        for (int i = 0; i < 3; ++i) {
+            inverse[i] = d[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / d[i];
+            negative[i] = inverse[i] < 0;
+        }
     }
 
-    void Walk(const btDbvtBroadphase& broadphase) {
-        const btDbvtNode* roots[2] = {broadphase.m_sets[0].m_root, broadphase.m_sets[1].m_root};
-        float enter[2] = {Enter(roots[0]), Enter(roots[1])};
-        int first = enter[1] < enter[0];
-        Visit(roots[first], enter[first]);
-        Visit(roots[1 - first], enter[1 - first]);
+    void Walk(RayBroadphase& broadphase) {
+        still = &broadphase.Still();
+        const btDbvtNode* moving = broadphase.m_sets[btDbvtBroadphase::DYNAMIC_SET].m_root;
+        const float enterStill = still->root == RayBroadphase::none ? kMiss : Enter(still->min, still->max);
+        const float enterMoving = Enter(moving);
+        if (enterStill <= enterMoving) {
+            VisitStill(still->root, enterStill);
+            Visit(moving, enterMoving);
+            return;
+        }
+        Visit(moving, enterMoving);
+        VisitStill(still->root, enterStill);
     }
 
     // Meets the leaf's collider when the ray enters its box before the closest hit so far.
     void Meet(const btDbvtNode& leaf) {
         if (Enter(&leaf) > result.m_closestHitFraction) return;
-        Process(static_cast<const btBroadphaseProxy*>(leaf.data));
+        Process(ObjectOf(leaf));
     }
 
     // Nothing can come nearer than a hit where the ray starts.
     bool Done() const { return result.m_closestHitFraction == 0; }
 
 private:
-    // Where along the ray (as a fraction) it enters the node's box; above 1 when it misses.
-    float Enter(const btDbvtNode* node) const {
-        if (!node) return kMiss;
+    // Where along the ray (as a fraction) it enters the box; above 1 when it misses.
+    float Enter(const btScalar* min, const btScalar* max) const {
         float near = 0, far = 1;
         for (int i = 0; i < 3; ++i) {
-            float t1 = (node->volume.Mins()[i] - result.from[i]) * inverse[i];
-            float t2 = (node->volume.Maxs()[i] - result.from[i]) * inverse[i];
-            if (t1 > t2) std::swap(t1, t2);
+            // A box's near face along an axis is its low one when the ray runs up that axis.
+            const float t1 = ((negative[i] ? max : min)[i] - from[i]) * inverse[i];
+            const float t2 = ((negative[i] ? min : max)[i] - from[i]) * inverse[i];
             near = std::max(near, t1);
             far = std::min(far, t2);
-            if (near > far) return kMiss;
         }
-        return near;
+        return near > far ? kMiss : near;
+    }
+    float Enter(const btDbvtNode* node) const {
+        return node ? Enter(node->volume.Mins(), node->volume.Maxs()) : kMiss;
+    }
+
+    static btCollisionObject* ObjectOf(const btDbvtNode& leaf) {
+        return static_cast<btCollisionObject*>(
+            static_cast<const btBroadphaseProxy*>(leaf.data)->m_clientObject);
     }
 
     void Visit(const btDbvtNode* node, float enter) {
         if (enter > result.m_closestHitFraction || Done()) return;
         if (node->isleaf()) {
-            Process(static_cast<const btBroadphaseProxy*>(node->data));
+            Process(ObjectOf(*node));
             return;
         }
         float t[2] = {Enter(node->childs[0]), Enter(node->childs[1])};
@@ -160,8 +176,26 @@ private:
         Visit(node->childs[1 - first], t[1 - first]);
     }
 
-    void Process(const btBroadphaseProxy* proxy) {
-        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    // The same walk over the flat copy, whose nodes hold their children's boxes.
+    void VisitStill(int32_t child, float enter) {
+        if (enter > result.m_closestHitFraction || Done()) return;
+        if (child < 0) {
+            Process(still->objects[static_cast<size_t>(-1 - child)]);
+            return;
+        }
+        const RayBroadphase::Node& node = still->nodes[static_cast<size_t>(child)];
+        int32_t near = node.child[0], far = node.child[1];
+        float nearEnter = Enter(node.min[0], node.max[0]);
+        float farEnter = Enter(node.min[1], node.max[1]);
+        if (farEnter < nearEnter) {
+            std::swap(near, far);
+            std::swap(nearEnter, farEnter);
+        }
+        VisitStill(near, nearEnter);
+        VisitStill(far, farEnter);
+    }
+
+    void Process(btCollisionObject* object) {
         Body* body = BodyOf(object);
         if (!result.filter.Passes(body)) return;
         const btCollisionShape* shape = object->getCollisionShape();
@@ -283,7 +317,10 @@ private:
     static constexpr float kMiss = 2;
 
     RayCallback& result;
+    const btVector3 from;
     btVector3 inverse;
+    bool negative[3];
+    const RayBroadphase::StillTree* still = nullptr;
 };
 
 // Appends the leaves of the tree below `node` whose boxes meet `box`, each with its box's distance
@@ -375,8 +412,8 @@ bool PhysicsSystem::Raycast(const Vector3& origin, const Vector3& direction, Ray
     btVector3 to = ToBullet(origin + dir * length);
     RayCallback callback(from, to, {mask, hitTriggers});
     RayWalker walker(callback);
-    // The world's broadphase is the tree one (see the constructor).
-    walker.Walk(static_cast<const btDbvtBroadphase&>(*broadphase));
+    // The world's broadphase is ours (see the constructor).
+    walker.Walk(static_cast<RayBroadphase&>(*broadphase));
     if (!callback.slot) return false;
     if (hit) {
         float fraction = callback.m_closestHitFraction;

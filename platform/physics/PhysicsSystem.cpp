@@ -16,6 +16,7 @@
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/RayBroadphase.h"
 
 namespace hh {
 
@@ -68,7 +69,7 @@ public:
 PhysicsSystem::PhysicsSystem() : pairs(&pairPool) {
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
-    broadphase = std::make_unique<btDbvtBroadphase>();
+    broadphase = std::make_unique<RayBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                       configuration.get());

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <string>
 #include <utility>
@@ -319,6 +320,76 @@ TEST_F(QueryTest, ColliderFieldsAndMovesReachQueriesAfterASync) {
     EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 10));
     box.SetEnabled(false);
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 10));
+}
+
+// Rays walk a copy of Bullet's tree of still proxies, made at a ray; whatever enters or leaves that
+// tree after the copy was made is seen by the next ray. Before each change every collider settles
+// into that tree and a ray, which makes the copy, must still meet what the last change left.
+TEST_F(QueryTest, RaysSeeStillCollidersThatMovedCameOrWentSinceTheLastRay) {
+    Floor();
+    BoxCollider& wall = Box("Wall", {0, 1, 6}, {4, 2, 0.5f});
+    Rigidbody& crate = DynamicBox("Crate", {0, 0.5f, 3});
+    const auto& still = static_cast<btDbvtBroadphase*>(PhysicsSystem::Current()->World().getBroadphase())
+                            ->m_sets[btDbvtBroadphase::FIXED_SET];
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        std::string hit;
+        float distance;
+    };
+    auto moved = [](Component& component, const Vector3& position) {
+        return [&component, position] {
+            component.transform().SetPosition(position);
+            Physics::SyncTransforms();
+        };
+    };
+    // A copy left stale would miss what settled into the tree since, and meet what left it.
+    const std::vector<Case> cases = {
+        {"none", [] {}, "Crate", 2.5f},
+        {"the sleeping crate moved aside by hand", moved(crate, {5, 0.5f, 3}), "Wall", 5.75f},
+        // A moved body gets its broadphase box in the step.
+        {"the sleeping crate moved back across the ray, a step on",
+         [&] {
+             crate.transform().SetPosition({0, 0.5f, 3});
+             Steps(1);
+         },
+         "Crate", 2.5f},
+        {"the wall moved across the ray, nearer", moved(wall, {0, 1, 1.5f}), "Wall", 1.25f},
+        {"the wall disabled", [&] { wall.SetEnabled(false); }, "Crate", 2.5f},
+        // The body the copy held, out of the still tree since the step, is freed.
+        {"the crate moved away by a step, then deactivated",
+         [&] {
+             crate.transform().SetPosition({0, 0.5f, 12});
+             Steps(1);
+             crate.gameObject().SetActive(false);
+         },
+         "", 0},
+        {"a box added, the wall back",
+         [&] {
+             Box("Box", {0, 0.5f, 1}, {1, 1, 1});
+             wall.SetEnabled(true);
+         },
+         "Box", 0.5f},
+    };
+    auto expectHit = [](const std::string& name, float distance) {
+        RaycastHit hit;
+        ASSERT_EQ(Physics::Raycast({0, 0.5f, 0}, {0, 0, 1}, hit, 30), !name.empty());
+        if (name.empty()) return;
+        EXPECT_EQ(hit.collider->gameObject().name, name);
+        // The crate settles by a few millimetres.
+        EXPECT_NEAR(hit.distance, distance, 0.01f);
+    };
+    const Case* last = &cases.front();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        // Long enough for the crate to fall asleep and every box to settle into the still tree.
+        Steps(150);
+        ASSERT_EQ(still.m_leaves, PhysicsSystem::Current()->World().getNumCollisionObjects());
+        expectHit(last->hit, last->distance);
+        c.apply();
+        expectHit(c.hit, c.distance);
+        last = &c;
+    }
 }
 
 // A room as a level builds one: a floor and walls that never move, crates settling into Bullet's
