@@ -219,48 +219,58 @@ BENCHMARK(BM_HouseStep)
     ->Repetitions(5)
     ->Unit(benchmark::kMicrosecond);
 
-// The depth of the still tree's flat copy below `child`.
+// The depth of the still tree's flat copy below `child`, and of the leaf of `object` in it (0 when
+// it is not there).
 int Depth(const RayBroadphase::StillTree& tree, int32_t child) {
     if (child == RayBroadphase::none) return 0;
     if (child < 0) return 1;
     const RayBroadphase::Node& node = tree.nodes[static_cast<size_t>(child)];
     return 1 + std::max(Depth(tree, node.child[0]), Depth(tree, node.child[1]));
 }
-
-// A world of still boxes for one ray along +x at y = 0.5 from the origin: the first box 2 ahead,
-// then `count` more spaced along x, the first `behind` of them on the ray and the rest in a row
-// beside it, off the ray. Returns the depth of the tree the ray walks: the still tree's flat copy.
-int RayWorld(Engine& engine, int count, int behind) {
-    for (int i = 0; i <= count; ++i) {
-        GameObject* object = GameObject::Create("box");
-        object->transform().SetPosition(
-            {2.5f + 1.5f * static_cast<float>(i), 0.5f, i <= behind ? 0.0f : 3.0f});
-        object->AddComponent<BoxCollider>();
-    }
-    // Still boxes settle into Bullet's tree of still proxies.
-    for (int i = 0; i < 3; ++i) engine.Tick(kStep);
-    auto& broadphase = static_cast<RayBroadphase&>(*PhysicsSystem::Current()->World().getBroadphase());
-    return Depth(broadphase.Still(), broadphase.Still().root);
+int LeafDepth(const RayBroadphase::StillTree& tree, int32_t child, const btCollisionObject* object) {
+    if (child == RayBroadphase::none) return 0;
+    if (child < 0) return tree.objects[static_cast<size_t>(-1 - child)] == object ? 1 : 0;
+    const RayBroadphase::Node& node = tree.nodes[static_cast<size_t>(child)];
+    const int below =
+        std::max(LeafDepth(tree, node.child[0], object), LeafDepth(tree, node.child[1], object));
+    return below > 0 ? below + 1 : 0;
 }
 
-// Casts the one ray of a `RayWorld` of (range 0) boxes besides the first, (range 1) of them behind it.
+// One ray along +x at y = 0.5 through a row of (range 0) + 1 still boxes spaced 1.5 apart along x,
+// starting 0.25 before the face of the box (range 1) boxes from the row's far end: so many boxes
+// lie behind its first hit, the rest before its start. The world and its tree stay the same
+// whatever the boxes behind; the counters give the tree's depth and the first hit's leaf's.
 void BM_OneRay(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const int first = count - static_cast<int>(state.range(1));
     Debug::SetConsoleEnabled(false);
     Time::Reset();
     Physics::ResetSettings();
     Engine engine;
     AddEngineSystems(engine);
     Time::fixedDeltaTime = kStep;
-    state.counters["tree_depth"] =
-        RayWorld(engine, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    for (int i = 0; i <= count; ++i) {
+        GameObject* object = GameObject::Create("box");
+        object->transform().SetPosition({2.5f + 1.5f * static_cast<float>(i), 0.5f, 0});
+        object->AddComponent<BoxCollider>();
+    }
+    // Still boxes settle into Bullet's tree of still proxies.
+    for (int i = 0; i < 3; ++i) engine.Tick(kStep);
+    const Vector3 origin{1.75f + 1.5f * static_cast<float>(first), 0.5f, 0};
     RaycastHit hit;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(Physics::Raycast({0, 0.5f, 0}, {1, 0, 0}, hit, 1e4f));
+        benchmark::DoNotOptimize(Physics::Raycast(origin, {1, 0, 0}, hit, 1e4f));
     }
+    PhysicsSystem& physics = *PhysicsSystem::Current();
+    const RayBroadphase::StillTree& still =
+        static_cast<RayBroadphase&>(*physics.World().getBroadphase()).Still();
     state.counters["distance"] = hit.distance;
+    state.counters["tree_depth"] = Depth(still, still.root);
+    state.counters["hit_depth"] =
+        hit.collider ? LeafDepth(still, still.root, physics.CollisionObjectOf(*hit.collider)) : 0;
 }
-// The budget: in one world of 1000 boxes beside the first hit, only how many lie behind it along
-// the ray changes; the ray stops at its first hit, so its cost stays flat.
+// The budget: in one world of 1001 boxes, only how many lie behind the first hit along the ray
+// changes; the ray stops at its first hit, so its cost stays flat.
 BENCHMARK(BM_OneRay)
     ->Name("BM_RayBehindFirstHit")
     ->ArgNames({"boxes", "behind"})
