@@ -27,7 +27,7 @@ unsigned long long HouseSlot::SeedFor(int slot, int attempt) {
 }
 
 std::filesystem::path HouseSlot::File() {
-    return std::filesystem::path(hh::Application::persistentDataPath) / "house.json";
+    return std::filesystem::path(hh::Application::persistentDataPath) / HOUSE_FILE;
 }
 
 bool HouseSlot::Waiting(int slot) {

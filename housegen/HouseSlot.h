@@ -15,6 +15,8 @@ public:
     static inline const std::string HOUSE_DIFFICULTY = "HOUSE_DIFFICULTY";
     // 1: the player asked for a random house in place of the next level.
     static inline const std::string HOUSE_REQUEST = "HOUSE_REQUEST";
+    // The waiting house's file name in the data folder.
+    static inline const std::string HOUSE_FILE = "house.json";
 
     static int Of(int loop, int level) { return loop * 1000 + level; }
     // The slot of the level the game scene plays next, from the stored progress; `levels` the count.
