@@ -145,10 +145,14 @@ std::string HouseLoading::Mismatch(const nlohmann::json& decided, long long fram
         return fmt::format("the next recorded house stands for {}, the replay loads {}",
                            SlotName(recordedSlot), SlotName(slot));
     if (framesAway < 0)
-        return fmt::format("the run loaded its house for {} {} frames before the replay reached it",
-                           SlotName(slot), -framesAway);
+        return fmt::format(
+            "the recorded house for {} was due {} frames before the replay reached the loading",
+            SlotName(slot), -framesAway);
     // The house itself is read once it is due.
-    if (framesAway > 0) return {};
+    return framesAway > 0 ? std::string() : BrokenHouse(decided);
+}
+
+std::string HouseLoading::BrokenHouse(const nlohmann::json& decided) const {
     if (!decided.contains("house"))
         return decided.contains("dropped") && decided["dropped"].is_number_integer()
                    ? std::string()

@@ -60,6 +60,8 @@ private:
     void FollowRecording();
     // What is wrong with the recorded decision for the slot, `framesAway` from now; empty: nothing.
     std::string Mismatch(const nlohmann::json& decided, long long framesAway) const;
+    // What is wrong with the recorded house (or the recorded giving up) that is due; empty: nothing.
+    std::string BrokenHouse(const nlohmann::json& decided) const;
     void TakeRecorded(const nlohmann::json& decided);
 
     int slot = 0;

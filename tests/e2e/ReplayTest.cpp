@@ -238,7 +238,7 @@ TEST_F(ReplayTest, ABrokenOrMismatchingRecordedHouseStopsTheReplayAndTheGameGoes
          "the next recorded house stands for level 2 of loop 1, the replay loads level 1 of loop 1"},
         {"gone by",
          {{"frame", 0}, {"value", {{"slot", 1001}, {"seed", 1}, {"difficulty", 1}, {"house", house.dump()}}}},
-         "frames before the replay reached it"},
+         "frames before the replay reached the loading"},
         {"not a level",
          {{"frame", 20},
           {"value", {{"slot", 1001}, {"seed", 1}, {"difficulty", 1}, {"house", "{\"name\": "}}}},
