@@ -115,8 +115,9 @@ bool ConfigureGame(hh::Engine& engine, const hh::HostOptions& options) {
 }
 
 std::vector<std::string> ProgressKeys() {
-    return {PrefKeys::LEVEL,       PrefKeys::LOOPNUM,           HouseSlot::HOUSE_SLOT,
-            HouseSlot::HOUSE_SEED, HouseSlot::HOUSE_DIFFICULTY, HouseSlot::HOUSE_REQUEST};
+    return {PrefKeys::LEVEL,         PrefKeys::LOOPNUM,     PrefKeys::HINTS_LEARNT,
+            HouseSlot::HOUSE_SLOT,   HouseSlot::HOUSE_SEED, HouseSlot::HOUSE_DIFFICULTY,
+            HouseSlot::HOUSE_REQUEST};
 }
 
 std::vector<std::string> ProgressFiles() {
