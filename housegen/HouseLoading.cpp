@@ -92,12 +92,11 @@ void HouseLoading::Proven(const Candidate& candidate) {
 }
 
 void HouseLoading::Play(unsigned long long seed, int houseDifficulty, const std::string& text) {
-    if (!HouseSlot::Keep(slot, seed, houseDifficulty, text)) return Leave();
+    // A random house is the player's pick for this level only: the level selector forgets it.
+    if (!HouseSlot::Keep(slot, seed, houseDifficulty, text, random ? 2 : 0)) return Leave();
     Input().RecordDecision(
         recordedHouse, {{"slot", slot}, {"seed", seed}, {"difficulty", houseDifficulty}, {"house", text}});
     candidates.clear();
-    // A random house is the player's pick for this level only: the level selector forgets it.
-    hh::PlayerPrefs::SetInt(HouseSlot::HOUSE_REQUEST, random ? 2 : 0);
     hh::SceneManager::LoadScene(gameScene);
 }
 

@@ -30,6 +30,8 @@ public:
     static std::filesystem::path File();
     // Whether a proven house waits for `slot`.
     static bool Waiting(int slot);
-    // Stores the proven house for `slot`; false, after one line, when the file cannot be written.
-    static bool Keep(int slot, unsigned long long seed, int difficulty, const std::string& text);
+    // Stores the proven house for `slot`, and `request` as HOUSE_REQUEST with its keys; false,
+    // after one line, when the file cannot be written.
+    static bool Keep(int slot, unsigned long long seed, int difficulty, const std::string& text,
+                     int request = 0);
 };
