@@ -179,9 +179,15 @@ bool InputRecording::Save(const std::string& path) const {
     for (const Decision& decision : decisions)
         decided.push_back({{"frame", decision.frame}, {"name", decision.name}, {"value", decision.value}});
     std::ofstream file(path, std::ios::trunc);
-    nlohmann::json root{{"version", currentVersion},        {"seed", seed},     {"frames", frames},
-                        {"frameTime", frameTime},           {"prefs", prefs},   {"files", files},
-                        {"contentVersion", contentVersion}, {"events", events}, {"decisions", decided}};
+    nlohmann::json root{{"version", version},
+                        {"seed", seed},
+                        {"frames", frames},
+                        {"frameTime", frameTime},
+                        {"prefs", prefs},
+                        {"files", files},
+                        {"contentVersion", contentVersion},
+                        {"events", events},
+                        {"decisions", decided}};
     file << root.dump(1) << '\n';
     if (!file) {
         Debug::LogError("Input recording {} could not be written", path);

@@ -27,7 +27,7 @@ struct InputRecording {
         nlohmann::json value;
     };
     // Files of version 1 (no "version") carry no decisions and no files: their replays decide
-    // as a run does.
+    // as a run does. A recording is saved with the version it was made or read with.
     static constexpr int currentVersion = 2;
 
     int version = currentVersion;

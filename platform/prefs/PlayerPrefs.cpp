@@ -162,8 +162,7 @@ public:
             return fallback;
         return read(run.statement);
     }
-    // Stores the value `bind` binds as the second parameter.
-    // True when it was stored.
+    // Stores the value `bind` binds as the second parameter; true when it was stored.
     template <class Bind>
     bool Set(std::string_view where, std::string_view key, Bind bind) {
         Run run(upsert.get(), where);
