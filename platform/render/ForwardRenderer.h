@@ -87,6 +87,8 @@ private:
                     RenderStats& stats);
     void CreateTargets(int newWidth, int newHeight);
     void ReleaseTargets();
+    void ReleaseShadowMap();
+    // Frees the GPU copies of meshes that are gone.
     void SweepMeshes();
 
     bool ready = false;
@@ -94,19 +96,20 @@ private:
     std::unique_ptr<ShaderProgram> depth;
     std::unique_ptr<VertexBuffer> immediate;
     std::unordered_map<uint64_t, std::unique_ptr<GpuMesh>> meshes;
-    int framesSinceSweep = 0;
 
     int width = 0, height = 0;
     int builtSamples = -1;                                        // the `samples` the targets were made for
     int activeSamples = 0;                                        // what the GPU gave
     unsigned drawFbo = 0, drawColor = 0, drawDepth = 0;           // multisampled target (or the resolve one)
     unsigned resolveFbo = 0, resolveColor = 0, resolveDepth = 0;  // single-sampled copy
+    int64_t targetBytes = 0;                                      // of both, as counted in GpuMemory
     unsigned shadowFbo = 0, shadowTexture = 0;
     int shadowSize = 0;
     // Each camera's lists, kept so that a steady frame reuses their storage.
     std::vector<const DrawItem*> casters, opaque, transparent;
     std::unique_ptr<Instances> instances;  // what one instanced call draws
     unsigned instanceBuffer = 0;
+    size_t instanceBytes = 0;
     Matrix4 viewProjection{1};
     Matrix4 lightViewProjection{1};
     bool shadowsDrawn = false;

@@ -7,6 +7,7 @@
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Gizmos.h"
+#include "platform/render/GpuMemory.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderSettings.h"
@@ -50,7 +51,11 @@ RenderSystem::~RenderSystem() {
 }
 
 void RenderSystem::Attach(GraphicsContext* newContext) {
-    renderer.reset();
+    if (renderer) {
+        renderer.reset();
+        Debug::Log("Render: the GL objects at their largest, {}", GpuMemory::Describe(GpuMemory::Largest()));
+        GpuMemory::ResetLargest();
+    }
     context = newContext;
     if (!context) return;
     renderer = std::make_unique<ForwardRenderer>(*context);
@@ -154,6 +159,9 @@ void RenderSystem::RenderWithGpu(int scale) {
         RunImmediate(*camera);
         renderer->DrawImmediate(lastImmediate, stats);
     }
+    // The items hold their meshes; kept to the next drawn frame, which a headless run draws
+    // seconds later, they would keep the meshes of objects destroyed meanwhile.
+    items.clear();
     renderer->BeginOverlay();
     OverlayTarget target{width, height, static_cast<float>(scale)};
     passes.assign(overlays.begin(), overlays.end());
