@@ -207,12 +207,7 @@ struct ForwardRenderer::GpuMesh {
     int indexCount = 0;
 };
 
-ForwardRenderer::ForwardRenderer(const GraphicsContext& context) {
-    std::string header = context.ShaderHeader();
-    lit = ShaderProgram::Create("lit", header, litVertex, litFragment);
-    depth = ShaderProgram::Create("shadow depth", header, depthVertex, depthFragment);
-    ready = lit && depth;
-    if (!ready) return;
+ForwardRenderer::ForwardRenderer(const GraphicsContext& context) : shaderHeader(context.ShaderHeader()) {
     immediate =
         std::make_unique<VertexBuffer>(std::vector<VertexAttribute>{{0, 3, offsetof(GL::Point, position)},
                                                                     {2, 4, offsetof(GL::Point, color)}},
@@ -222,6 +217,15 @@ ForwardRenderer::ForwardRenderer(const GraphicsContext& context) {
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     samples = std::min(samples, static_cast<int>(maxSamples));
+}
+
+bool ForwardRenderer::Prepare() {
+    if (built) return ready;
+    built = true;
+    lit = ShaderProgram::Create("lit", shaderHeader, litVertex, litFragment);
+    depth = ShaderProgram::Create("shadow depth", shaderHeader, depthVertex, depthFragment);
+    ready = lit && depth;
+    return ready;
 }
 
 ForwardRenderer::~ForwardRenderer() {

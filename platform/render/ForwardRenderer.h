@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -45,13 +46,15 @@ struct LightSetup {
 // an offscreen target of any size, which is read back for screenshots and shown in the window.
 class ForwardRenderer {
 public:
-    // Compiles the shaders for the context's GL flavour; check IsReady().
+    // Shaders for the context's GL flavour, built by the first Prepare.
     explicit ForwardRenderer(const GraphicsContext& context);
     ~ForwardRenderer();
     ForwardRenderer(const ForwardRenderer&) = delete;
     ForwardRenderer& operator=(const ForwardRenderer&) = delete;
 
-    bool IsReady() const { return ready; }
+    // Builds the shaders at the first call, so that a run which never draws spends no memory on
+    // them; false when they do not build. Every frame starts with it.
+    bool Prepare();
     int shadowMapSize = 2048;
     int samples = 4;  // multisampling of the frame target (clamped to what the GPU offers)
 
@@ -91,6 +94,8 @@ private:
     // Frees the GPU copies of meshes that are gone.
     void SweepMeshes();
 
+    std::string shaderHeader;
+    bool built = false;
     bool ready = false;
     std::unique_ptr<ShaderProgram> lit;
     std::unique_ptr<ShaderProgram> depth;

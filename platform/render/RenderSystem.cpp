@@ -57,12 +57,7 @@ void RenderSystem::Attach(GraphicsContext* newContext) {
         GpuMemory::ResetLargest();
     }
     context = newContext;
-    if (!context) return;
-    renderer = std::make_unique<ForwardRenderer>(*context);
-    if (renderer->IsReady()) return;
-    Debug::LogError("Render: the shaders did not build; drawing nothing");
-    renderer.reset();
-    context = nullptr;
+    if (context) renderer = std::make_unique<ForwardRenderer>(*context);
 }
 
 int RenderSystem::AddOverlay(int order, OverlayPass pass) {
@@ -118,7 +113,14 @@ void RenderSystem::DrawSelectedGizmos() {
 
 void RenderSystem::Render() {
     FrameProfile::Scope profile(FramePhase::Render);
-    if (!renderer || (drawOnlyCaptures && captures.empty())) {
+    bool draws = renderer && !(drawOnlyCaptures && captures.empty());
+    if (draws && !renderer->Prepare()) {
+        Debug::LogError("Render: the shaders did not build; drawing nothing");
+        renderer.reset();
+        context = nullptr;
+        draws = false;
+    }
+    if (!draws) {
         ActiveCameras(cameras);
         for (Camera* camera : cameras) RunImmediate(*camera);
         for (const Capture& capture : captures) {
