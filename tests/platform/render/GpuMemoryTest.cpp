@@ -9,6 +9,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Model.h"
 #include "tests/support/RenderTestSupport.h"
 
 namespace hh::test {
@@ -90,6 +91,25 @@ TEST_F(GpuMemoryTest, AMeshThatIsGoneLeavesTheGpuByTheNextFrameAndOneMerelyHidde
     Frame();
     Frame();
     EXPECT_EQ(GpuMemory::Current(Kind::Buffers), scene);
+}
+
+TEST_F(GpuMemoryTest, ARendererAttachedAgainUploadsTheKeptModelMeshAndDrawsTheSamePicture) {
+    auto model = std::make_shared<Model>();
+    model->parts = {{PrimitiveType::Cube, {1, 0.4f, 1}, {0, 0.8f, 0}, {0, 30, 0}, Color::Red()},
+                    {PrimitiveType::Sphere, {0.6f, 0.6f, 0.6f}, {0, 1.3f, 0}, Vector3(0), Color::Green()}};
+    Shape(nullptr, {-1.5f, 0, 0}).model = model;
+    PixelImage before = Frame();
+    int red = 0;
+    for (size_t i = 0; i + 3 < before.rgba.size(); i += 4) {
+        if (before.rgba[i] > 120 && before.rgba[i + 1] < 60) ++red;
+    }
+    ASSERT_GT(red, 50) << "the model's red part shows";
+
+    Render().Attach(nullptr);
+    Render().Attach(context.get());
+    PixelImage after = Frame();
+    ASSERT_FALSE(after.Empty());
+    EXPECT_EQ(after.rgba, before.rgba);
 }
 
 }  // namespace
