@@ -11,10 +11,6 @@ void GpuMemory::Add(Kind kind, int64_t bytes) {
     if (Sum(current) > Sum(largest)) largest = current;
 }
 
-int64_t GpuMemory::Total() {
-    return Sum(current);
-}
-
 int64_t GpuMemory::Sum(const Split& split) {
     return std::accumulate(split.begin(), split.end(), int64_t{0});
 }

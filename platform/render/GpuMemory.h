@@ -17,7 +17,6 @@ public:
     // Counts `bytes` more (or fewer, when negative) of `kind`.
     static void Add(Kind kind, int64_t bytes);
     static int64_t Current(Kind kind) { return current[Index(kind)]; }
-    static int64_t Total();
     // The split at the largest total since the start (or the last ResetLargest).
     static const Split& Largest() { return largest; }
     static void ResetLargest();
