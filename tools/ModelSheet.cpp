@@ -4,6 +4,7 @@
 //   build/ModelSheet [OUT.png]   (default: model-sheet.png)
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/GameTypes.h"
@@ -100,6 +101,12 @@ GameObject* Character(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::string_view first = argc > 1 ? argv[1] : "";
+    if (argc > 2 || first.starts_with('-')) {
+        bool help = argc == 2 && (first == "-h" || first == "--help");
+        std::fprintf(help ? stdout : stderr, "Usage: %s [OUT.png]   (default: model-sheet.png)\n", argv[0]);
+        return help ? 0 : 2;
+    }
     std::string out = argc > 1 ? argv[1] : "model-sheet.png";
     GraphicsContext::Settings settings;
     settings.width = tile;
@@ -127,8 +134,6 @@ int main(int argc, char** argv) {
         int count = static_cast<int>(std::size(types));
         PixelImage sheet;
         sheet.width = columns * tile;
-        sheet.height = ((count + columns - 1) / columns) * tile;
-        sheet.rgba.assign(static_cast<size_t>(sheet.width) * sheet.height * 4, 255);
         const char* characters[][2] = {{"Thief", "prefabs/Player.json"},
                                        {"Homeowner", "prefabs/Homeowner.json"}};
         int tiles = count + static_cast<int>(std::size(characters));
