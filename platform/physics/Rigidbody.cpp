@@ -259,6 +259,9 @@ RigidbodyEntry::RigidbodyEntry(Rigidbody& rigidbody, RigidbodyParts parts)
     info.slots = std::move(parts.slots);
     info.slots.clear();
     triggers.clear();
+    // Room for the colliders of an item or two picked up and carried under this body.
+    info.slots.reserve(8);
+    triggers.reserve(4);
 }
 
 RigidbodyParts RigidbodyEntry::TakeParts() {
