@@ -203,7 +203,11 @@ bool NavGrid::RemoveObstacle(int id) {
 }
 
 NavGrid::Obstacle& NavGrid::TakeObstacle(int id) {
-    if (spareObstacles.empty()) return obstacles[id];
+    if (spareObstacles.empty()) {
+        // Room to keep every obstacle once freed, taken while they come (as a level loads).
+        if (spareObstacles.capacity() <= obstacles.size()) spareObstacles.reserve(2 * obstacles.size() + 1);
+        return obstacles[id];
+    }
     // A freed obstacle's node and cell list serve the next one, so carving and freeing in turn
     // allocates nothing once warm.
     auto node = std::move(spareObstacles.back());

@@ -136,6 +136,9 @@ void PhysicsSystem::Register(Collider& collider) {
     slot->id = collider.GetInstanceID();
     collider.slot = slot.get();
     slots.push_back(std::move(slot));
+    // Room to keep each of them once it leaves, taken while they come (as a scene loads).
+    spareSlots.reserve(slots.capacity());
+    spareOwnBodies.reserve(slots.capacity());
     dirty = reassign = true;
 }
 
@@ -168,6 +171,7 @@ void PhysicsSystem::Register(Rigidbody& rigidbody) {
     }
     rigidbody.entry = entry.get();
     rigidbodies.push_back(std::move(entry));
+    spareRigidbodies.reserve(rigidbodies.capacity());
     dirty = reassign = true;
 }
 
