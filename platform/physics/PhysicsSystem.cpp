@@ -185,6 +185,7 @@ void PhysicsSystem::Unregister(Rigidbody& rigidbody) {
     rigidbody.angularVelocity = FromBullet(entry->body->getAngularVelocity());
     WakeAround(entry->info);
     if (entry->info.inWorld) world->removeRigidBody(entry->body.get());
+    ForgetIgnoresOf(*entry->body);
     for (ColliderSlot* slot : entry->info.slots) {
         slot->rigidbody = nullptr;
         slot->body = nullptr;
@@ -324,6 +325,7 @@ void PhysicsSystem::Detach(ColliderSlot& slot) {
         if (slot.own->kind == Body::Kind::Static) StaticsChanged();
         WakeAround(*slot.own);
         if (slot.own->inWorld) world->removeCollisionObject(slot.ownObject.get());
+        ForgetIgnoresOf(*slot.ownObject);
         spareOwnBodies.push_back({std::move(slot.ownObject), std::move(slot.own)});
     }
     if (RigidbodyEntry* entry = slot.rigidbody) {
@@ -407,6 +409,15 @@ void Readd(btDiscreteDynamicsWorld& world, Body& body) {
         world.addCollisionObject(body.object);
     }
     body.inWorld = true;
+}
+
+void PhysicsSystem::ForgetIgnoresOf(const btCollisionObject& object) {
+    // A scene going away takes its objects with it.
+    if (unloading) return;
+    btCollisionObjectArray& objects = world->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        if (!objects[i]->checkCollideWith(&object)) objects[i]->setIgnoreCollisionCheck(&object, false);
+    }
 }
 
 void PhysicsSystem::WakeAround(const Body& body) {

@@ -130,6 +130,9 @@ private:
     void BuildShape(ColliderSlot& slot);
     void MakeOwnBody(ColliderSlot& slot);
     void PlaceOwnBody(ColliderSlot& slot);
+    // Other engine code (a puppet's muscles) may let an object through by its address; the storage
+    // of one given up serves another body next, which must not inherit that.
+    void ForgetIgnoresOf(const btCollisionObject& object);
     void WakeAround(const Body& body);
     void RefreshFilters();
     void StaticsChanged() { ++staticVersion; }

@@ -182,9 +182,10 @@ TEST_F(RigidbodyTest, PairFiltersApplyToEachColliderOfACompoundBody) {
 
 // Bodies that leave keep their Bullet objects for the next ones: a reused body starts exactly as a
 // new one, whatever the one before it was (kinematic, weightless, frozen, spinning, a compound on
-// another layer with a trigger), and a reused collision object as a new static one.
+// another layer with a trigger, let through by the floor), and a reused collision object as a new
+// static one.
 TEST_F(RigidbodyTest, AReusedBodyStartsAsAFreshOne) {
-    Floor();
+    BoxCollider& floor = Floor();
     GameObject& used = Object("Used", {0, 3, 0});
     auto* usedBody = used.AddComponent<Rigidbody>();
     usedBody->mass = 7;
@@ -213,6 +214,8 @@ TEST_F(RigidbodyTest, AReusedBodyStartsAsAFreshOne) {
     const btCollisionObject* usedObject =
         system.CollisionObjectOf(*used.GetComponentInChildren<SphereCollider>());
     const btCollisionObject* usedTrigger = system.CollisionObjectOf(*sensor.GetComponent<BoxCollider>());
+    // Something that let the old body through (as a puppet does with a carried item) meets the new one.
+    system.CollisionObjectOf(floor)->setIgnoreCollisionCheck(usedObject, true);
     used.SetActive(false);
     Steps(1);
 
