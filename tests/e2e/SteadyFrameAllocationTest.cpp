@@ -131,7 +131,7 @@ TEST_F(SteadyFrameTest, SteadyPlayInEveryShippedLevelAllocatesNothingAndDrawsInF
 // the next delivery stay within a bound, in every level of the game's list: what is left is the
 // first use of a kind (a homeowner's first pickup and its emoji's effect and sound, a carve round
 // furniture larger than any before on the grid of an item's size, a new mesh's buffers on the
-// GPU), 1-18 a level where the tweens, plans, bodies and copies of a round brought hundreds. A
+// GPU), 1-19 a level where the tweens, plans, bodies and copies of a round brought hundreds. A
 // repeated event that allocates again shows within the bound: the frames counted are 290-640.
 TEST_F(SteadyFrameTest, ABotRoundAllocatesLittleOnceEachKindOfEventHasHappened) {
     AutoplayBot::AttachOnLoad(*engine);
