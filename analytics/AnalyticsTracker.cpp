@@ -21,7 +21,7 @@ void AnalyticsTracker::TrackStartStage(int stage) {
 }
 
 void AnalyticsTracker::TrackCompleteStage(int stage) {
-    LoopNum = SaveData::Instance().GetLoopNum();
+    // The loop the stage was played in: after the last level the store already holds the next.
     Send(hh::ProgressionStatus::Complete, stage);
 }
 
@@ -30,6 +30,8 @@ void AnalyticsTracker::TrackFailStage(int stage) {
 }
 
 void AnalyticsTracker::IncreaseLoop() {
+    // Stored too: the round's end has stored it with the won level already, and content may call
+    // this alone.
     ++LoopNum;
     SaveData::Instance().SaveLoopNum(LoopNum);
 }

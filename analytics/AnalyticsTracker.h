@@ -17,7 +17,7 @@ public:
     void Awake() override;
 
     void TrackStartStage(int stage) override;
-    // Re-reads the stored loop count first.
+    // With the loop count the stage was played in, read when the tracker woke.
     void TrackCompleteStage(int stage) override;
     void TrackFailStage(int stage) override;
     void IncreaseLoop() override;

@@ -120,15 +120,21 @@ Vector2 AutoplayBot::ScreenDirection(const Vector2& worldDirection) const {
     return glm::length(d) > 1e-4f ? glm::normalize(d) : worldDirection;
 }
 
-float AutoplayBot::CarryClearance() const {
+float AutoplayBot::CarryClearance(const ItemData& carried) const {
     float halfSide = 0;
-    for (const Ref<Collider>& collider : item->colliders) {
+    for (const Ref<Collider>& collider : carried.colliders) {
         auto* box = dynamic_cast<BoxCollider*>(collider.Get());
         if (!box) continue;
         Vector3 size = box->size * glm::abs(box->transform().LossyScale());
         halfSide = std::max(halfSide, std::max(size.x, size.z) * 0.5f);
     }
     return std::max(carryClearance, halfSide + carryMargin);
+}
+
+void AutoplayBot::BakeCarryGrids() {
+    FindObjectsOfType(itemScratch);
+    const Vector2 at = Flat(player->Position());
+    for (const ItemData* data : itemScratch) Route(at, at, CarryClearance(*data), {}, route);
 }
 
 void AutoplayBot::Press() {
@@ -437,11 +443,11 @@ void AutoplayBot::CarryItem() {
         coneWait += Time::deltaTime;
         // A cone turning may open a way round.
         if ((replanTimer -= Time::deltaTime) <= 0)
-            Plan(Flat(player->Position()), Flat(target->position), CarryClearance());
+            Plan(Flat(player->Position()), Flat(target->position), CarryClearance(*item));
         Hold();
         return;
     }
-    if (Steer(Flat(target->position), 0.3f, CarryClearance())) {
+    if (Steer(Flat(target->position), 0.3f, CarryClearance(*item))) {
         Lift();
         current = Phase::Releasing;
         timer = 0.3f;
@@ -488,6 +494,7 @@ void AutoplayBot::Update() {
     if (current == Phase::WaitStart) {
         if (game.gameStarted) {
             current = Phase::Choose;
+            BakeCarryGrids();
         } else if (UiPanel_Start* start = Shown<UiPanel_Start>(); start && timer <= 0) {
             ScreenTouch::Tap(start->gameObject());
             timer = 1;

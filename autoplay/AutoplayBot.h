@@ -97,7 +97,9 @@ private:
     hh::Vector2 JoystickCentre() const;
     float JoystickReach() const;
     hh::Vector2 ScreenDirection(const hh::Vector2& worldDirection) const;
-    float CarryClearance() const;
+    float CarryClearance(const ItemData& carried) const;
+    // Bakes the grid for each item's clearance as the round starts, not at the item's first carry.
+    void BakeCarryGrids();
 
     Phase current = Phase::WaitStart;
     hh::Ref<hh::Transform> player;

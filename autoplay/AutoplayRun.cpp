@@ -180,7 +180,10 @@ void AutoplayRun::PrintRound() const {
 void AutoplayRun::ShowProgress() {
     double sinceLast = Since(lastProgress);
     if (sinceLast < 2) return;
-    std::string where = round.gridHouse ? "grid house" : fmt::format("level {} of {}", round.level, levels);
+    // Level 0 is a scene with no round: the home screen or a house being built.
+    std::string where = round.gridHouse    ? "grid house"
+                        : round.level == 0 ? "between levels"
+                                           : fmt::format("level {} of {}", round.level, levels);
     std::string line = fmt::format("{}: {}, {:.0f} frames/s", prefix, where,
                                    static_cast<double>(frames - framesAtProgress) / sinceLast);
     lastProgress = Clock::now();

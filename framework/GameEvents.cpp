@@ -23,11 +23,18 @@ void GameEvents::EndRound(bool win) {
         onLost.Invoke();
         return;
     }
-    // The won level is durable before anything reports or announces it: a kill after the report
-    // must not lose the level. Reports and listeners still see the order they always did.
-    SaveData::Instance().SetLevel(levels.level);
+    // The won level, and after the last level the raised loop count with it, are durable before
+    // anything reports or announces them: a kill at any moment loses no level and repeats no
+    // report. Reports and listeners still see the order they always did.
+    SaveData& save = SaveData::Instance();
+    const bool loopDone = levels.level >= static_cast<int>(levels.levels.size());
+    if (loopDone) {
+        save.SaveLevelAndLoopNum(levels.level, save.GetLoopNum() + 1);
+    } else {
+        save.SetLevel(levels.level);
+    }
     tracker.TrackCompleteStage(levels.level);
-    if (levels.level >= static_cast<int>(levels.levels.size())) tracker.IncreaseLoop();
+    if (loopDone) tracker.IncreaseLoop();
     OnPlayerWon.Invoke();
     onWon.Invoke();
 }

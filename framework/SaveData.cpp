@@ -18,6 +18,10 @@ void SaveData::SaveLoopNum(int num) {
     hh::PlayerPrefs::SetInt(PrefKeys::LOOPNUM, num);
 }
 
+void SaveData::SaveLevelAndLoopNum(int level, int num) {
+    hh::PlayerPrefs::SetInts({{PrefKeys::LEVEL, level}, {PrefKeys::LOOPNUM, num}});
+}
+
 int SaveData::GetSettingState(PrefKeys::Setting setting) const {
     return hh::PlayerPrefs::GetInt(PrefKeys::GetSettingPrefKey(setting), 0);
 }

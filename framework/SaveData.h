@@ -10,6 +10,9 @@ public:
     void SetLevel(int manualLoadIndex);
     int GetLoopNum() const;
     void SaveLoopNum(int num);
+    // The last level won and the loop count in one durable write: neither is ever stored without
+    // the other.
+    void SaveLevelAndLoopNum(int level, int num);
     int GetSettingState(PrefKeys::Setting setting) const;
     // Whether a state has ever been stored for the setting.
     bool HasSettingState(PrefKeys::Setting setting) const;

@@ -10,7 +10,7 @@ public:
     static inline hh::Ref<StageTracker> Instance;
 
     virtual void TrackStartStage(int stage) = 0;
-    // Re-reads the stored loop count first.
+    // With the loop count the stage was played in, read when the tracker woke.
     virtual void TrackCompleteStage(int stage) = 0;
     virtual void TrackFailStage(int stage) = 0;
     virtual void IncreaseLoop() = 0;

@@ -115,7 +115,13 @@ bool ConfigureGame(hh::Engine& engine, const hh::HostOptions& options) {
 }
 
 std::vector<std::string> ProgressKeys() {
-    return {PrefKeys::LEVEL, PrefKeys::LOOPNUM};
+    return {PrefKeys::LEVEL,         PrefKeys::LOOPNUM,     PrefKeys::HINTS_LEARNT,
+            HouseSlot::HOUSE_SLOT,   HouseSlot::HOUSE_SEED, HouseSlot::HOUSE_DIFFICULTY,
+            HouseSlot::HOUSE_REQUEST};
+}
+
+std::vector<std::string> ProgressFiles() {
+    return {HouseSlot::HOUSE_FILE};
 }
 
 void FinishGame(hh::Engine& /*engine*/) {

@@ -21,8 +21,11 @@ bool ConfigureGame(hh::Engine& engine, const hh::HostOptions& options);
 // file); the exit code.
 int GenerateHouse(const hh::HostOptions& options);
 
-// The stored progress a recorded run starts from, and so its replay: "Level" and "Loop".
+// The stored progress a recorded run starts from, and so its replay: "Level", "Loop", the hints
+// learnt and the house slot's keys.
 std::vector<std::string> ProgressKeys();
+// The data folder's files a recorded run starts from: the waiting house.
+std::vector<std::string> ProgressFiles();
 
 // The run's summary, after its last frame.
 void FinishGame(hh::Engine& engine);

@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
     game.buildList = BuildList;
     game.configure = ConfigureGame;
     game.progressKeys = ProgressKeys();
+    game.progressFiles = ProgressFiles();
     game.finish = FinishGame;
     game.checkContent = ContentCheck::Run;
     game.generate = GenerateHouse;

@@ -27,14 +27,15 @@ unsigned long long HouseSlot::SeedFor(int slot, int attempt) {
 }
 
 std::filesystem::path HouseSlot::File() {
-    return std::filesystem::path(hh::Application::persistentDataPath) / "house.json";
+    return std::filesystem::path(hh::Application::persistentDataPath) / HOUSE_FILE;
 }
 
 bool HouseSlot::Waiting(int slot) {
     return slot > 0 && hh::PlayerPrefs::GetInt(HOUSE_SLOT) == slot;
 }
 
-bool HouseSlot::Keep(int slot, unsigned long long seed, int difficulty, const std::string& text) {
+bool HouseSlot::Keep(int slot, unsigned long long seed, int difficulty, const std::string& text,
+                     int request) {
     std::filesystem::path file = File();
     std::filesystem::path partial = file;
     partial += ".part";
@@ -55,8 +56,11 @@ bool HouseSlot::Keep(int slot, unsigned long long seed, int difficulty, const st
                             file.string(), error.message());
         return false;
     }
-    hh::PlayerPrefs::SetInt(HOUSE_SEED, static_cast<int>(seed));
-    hh::PlayerPrefs::SetInt(HOUSE_DIFFICULTY, difficulty);
-    hh::PlayerPrefs::SetInt(HOUSE_SLOT, slot);
+    // In one write: a kill leaves the keys of the old house or of the new one, never a mix (a
+    // random house waiting as the level's own, which the level selector would not forget).
+    hh::PlayerPrefs::SetInts({{HOUSE_SEED, static_cast<int>(seed)},
+                              {HOUSE_DIFFICULTY, difficulty},
+                              {HOUSE_REQUEST, request},
+                              {HOUSE_SLOT, slot}});
     return true;
 }

@@ -15,6 +15,8 @@ public:
     static inline const std::string HOUSE_DIFFICULTY = "HOUSE_DIFFICULTY";
     // 1: the player asked for a random house in place of the next level.
     static inline const std::string HOUSE_REQUEST = "HOUSE_REQUEST";
+    // The waiting house's file name in the data folder.
+    static inline const std::string HOUSE_FILE = "house.json";
 
     static int Of(int loop, int level) { return loop * 1000 + level; }
     // The slot of the level the game scene plays next, from the stored progress; `levels` the count.
@@ -28,6 +30,8 @@ public:
     static std::filesystem::path File();
     // Whether a proven house waits for `slot`.
     static bool Waiting(int slot);
-    // Stores the proven house for `slot`; false, after one line, when the file cannot be written.
-    static bool Keep(int slot, unsigned long long seed, int difficulty, const std::string& text);
+    // Stores the proven house for `slot`, and `request` as HOUSE_REQUEST with its keys; false,
+    // after one line, when the file cannot be written.
+    static bool Keep(int slot, unsigned long long seed, int difficulty, const std::string& text,
+                     int request = 0);
 };

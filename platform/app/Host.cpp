@@ -141,18 +141,47 @@ bool Host::LoadReplay() {
 void Host::StartInput(InputSystem& input, const GameDefinition& game) {
     if (replay) {
         for (const auto& [key, value] : replay->prefs) PlayerPrefs::SetInt(key, value);
+        RestoreStartFiles(game);
         input.StopListening();
         input.Script().Play(*replay);
         return;
     }
     if (options.recordPath.empty()) return;
     for (const std::string& key : game.progressKeys) startPrefs[key] = PlayerPrefs::GetInt(key);
+    ReadStartFiles(game);
     input.StartRecording();
+}
+
+void Host::ReadStartFiles(const GameDefinition& game) {
+    for (const std::string& name : game.progressFiles) {
+        std::ifstream in(std::filesystem::path(options.dataDir) / name, std::ios::binary);
+        if (!in) continue;
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (in.bad()) continue;
+        startFiles[name] = std::move(text);
+    }
+}
+
+void Host::RestoreStartFiles(const GameDefinition& game) {
+    for (const auto& [name, text] : replay->files) {
+        // A recording is outside data: it restores only the files the game names.
+        if (std::find(game.progressFiles.begin(), game.progressFiles.end(), name) ==
+            game.progressFiles.end()) {
+            Debug::LogWarning("Replay {}: {} is no progress file of this game; left out", options.replayPath,
+                              name);
+            continue;
+        }
+        std::filesystem::path path = std::filesystem::path(options.dataDir) / name;
+        if (!(std::ofstream(path, std::ios::binary | std::ios::trunc) << text).flush())
+            Debug::LogError("Replay {}: {} could not be written; the run may differ", options.replayPath,
+                            path.string());
+    }
 }
 
 void Host::SaveRecording(InputSystem& input) {
     InputRecording recording = input.StopRecording();
     recording.prefs = startPrefs;
+    recording.files = startFiles;
     recording.seed = options.seed.value_or(0);
     recording.frameTime = fixedFrameTime;
     recording.contentVersion = ContentVersion();

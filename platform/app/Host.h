@@ -27,6 +27,8 @@ struct GameDefinition {
     Configure configure;
     // Integer preferences a recorded run starts from, and so its replay.
     std::vector<std::string> progressKeys;
+    // Files of the data folder a recorded run starts from (plain names), and so its replay.
+    std::vector<std::string> progressFiles;
     // After the last frame, before the engine goes.
     std::function<void(Engine&)> finish;
     // Checks the content on an engine with no window and no sound; the exit code.
@@ -46,6 +48,9 @@ private:
     // Starts the replay's input and progress, or the recording.
     void StartInput(InputSystem& input, const GameDefinition& game);
     void SaveRecording(InputSystem& input);
+    // The data folder's progress files as the run starts, or as the replayed run started.
+    void ReadStartFiles(const GameDefinition& game);
+    void RestoreStartFiles(const GameDefinition& game);
     int CheckContent(const GameDefinition& game);
     bool PrepareDataFolder();
     // The window, or an offscreen surface when headless or when no window opens; null without GL.
@@ -67,6 +72,7 @@ private:
     HostOptions options;
     std::optional<InputRecording> replay;
     std::map<std::string, int> startPrefs;
+    std::map<std::string, std::string> startFiles;
     bool inBackground = false;
 };
 

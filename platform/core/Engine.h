@@ -218,8 +218,16 @@ void FindObjectsOfType(std::vector<T*>& found, bool includeInactive) {
 
 template <class T>
 T* FindObjectOfType(bool includeInactive) {
-    auto found = FindObjectsOfType<T>(includeInactive);
-    return found.empty() ? nullptr : found.front();
+    T* first = nullptr;
+    Engine::Get().ForEachObject(
+        [&](GameObject& object) {
+            for (const auto& component : object.Components()) {
+                if (first) return;
+                if (auto* typed = dynamic_cast<T*>(component.get()); typed && typed->IsAlive()) first = typed;
+            }
+        },
+        includeInactive);
+    return first;
 }
 
 }  // namespace hh

@@ -98,8 +98,33 @@ InputRecording::Entry ReadEntry(const nlohmann::json& item) {
     return entry;
 }
 
+InputRecording::Decision ReadDecision(const nlohmann::json& item) {
+    if (!item.is_object()) throw std::invalid_argument("expected an object");
+    if (!item.contains("frame") || !item.contains("name") || !item.contains("value"))
+        throw std::invalid_argument("expected \"frame\", \"name\" and \"value\"");
+    if (!item["name"].is_string()) throw std::invalid_argument("name: expected a text");
+    return {Frame(item, "frame"), item["name"].get<std::string>(), item["value"]};
+}
+
+// A file the recording restores lands in the data folder under its own name, never elsewhere.
+bool PlainFileName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
+}
+
+void ReadFiles(const nlohmann::json& files, InputRecording& recording) {
+    if (!files.is_object()) throw std::invalid_argument("files: expected an object");
+    for (const auto& [name, text] : files.items()) {
+        if (!PlainFileName(name))
+            throw std::invalid_argument(fmt::format("files: \"{}\": expected a plain file name", name));
+        if (!text.is_string()) throw std::invalid_argument(fmt::format("files: {}: expected a text", name));
+        recording.files[name] = text.get<std::string>();
+    }
+}
+
 // What a replay needs besides the events.
 void ReadHeader(const nlohmann::json& root, InputRecording& recording) {
+    recording.version =
+        root.contains("version") ? Integer(root, "version", 1, InputRecording::currentVersion) : 1;
     recording.frames = Frame(root, "frames");
     recording.frameTime = Float(root, "frameTime");
     if (root.contains("seed")) {
@@ -111,11 +136,27 @@ void ReadHeader(const nlohmann::json& root, InputRecording& recording) {
             throw std::invalid_argument("contentVersion: expected a text");
         recording.contentVersion = root["contentVersion"].get<std::string>();
     }
+    if (root.contains("files")) ReadFiles(root["files"], recording);
     if (!root.contains("prefs")) return;
     if (!root["prefs"].is_object()) throw std::invalid_argument("prefs: expected an object");
     for (const auto& [key, value] : root["prefs"].items()) {
         recording.prefs[key] = Integer(root["prefs"], key.c_str(), std::numeric_limits<int>::min(),
                                        std::numeric_limits<int>::max());
+    }
+}
+
+// Each element of the array under `key` read by `read`, or an error naming the element.
+template <typename T, typename Read>
+void ReadList(const nlohmann::json& root, const char* key, std::vector<T>& into, Read read) {
+    if (!root.contains(key)) return;
+    const nlohmann::json& list = root[key];
+    if (!list.is_array()) throw std::invalid_argument(fmt::format("{}: expected an array", key));
+    for (size_t i = 0; i < list.size(); ++i) {
+        try {
+            into.push_back(read(list[i]));
+        } catch (const std::exception& error) {
+            throw std::invalid_argument(fmt::format("{}[{}]: {}", key, i, error.what()));
+        }
     }
 }
 
@@ -134,10 +175,19 @@ bool InputRecording::Save(const std::string& path) const {
                           {"y", e.position.y},
                           {"wheel", e.wheel}});
     }
+    nlohmann::json decided = nlohmann::json::array();
+    for (const Decision& decision : decisions)
+        decided.push_back({{"frame", decision.frame}, {"name", decision.name}, {"value", decision.value}});
     std::ofstream file(path, std::ios::trunc);
-    nlohmann::json root{{"seed", seed},           {"frames", frames},
-                        {"frameTime", frameTime}, {"contentVersion", contentVersion},
-                        {"prefs", prefs},         {"events", events}};
+    nlohmann::json root{{"version", version},
+                        {"seed", seed},
+                        {"frames", frames},
+                        {"frameTime", frameTime},
+                        {"prefs", prefs},
+                        {"files", files},
+                        {"contentVersion", contentVersion},
+                        {"events", events},
+                        {"decisions", decided}};
     file << root.dump(1) << '\n';
     if (!file) {
         Debug::LogError("Input recording {} could not be written", path);
@@ -163,20 +213,14 @@ std::optional<InputRecording> InputRecording::Parse(std::string_view text, const
         return std::nullopt;
     }
     InputRecording recording;
+    recording.source = name;
     try {
         ReadHeader(root, recording);
+        ReadList(root, "events", recording.entries, ReadEntry);
+        ReadList(root, "decisions", recording.decisions, ReadDecision);
     } catch (const std::exception& error) {
         Debug::LogError("Input recording {}: {}", name, error.what());
         return std::nullopt;
-    }
-    const auto& events = root["events"];
-    for (size_t i = 0; i < events.size(); ++i) {
-        try {
-            recording.entries.push_back(ReadEntry(events[i]));
-        } catch (const std::exception& error) {
-            Debug::LogError("Input recording {}: events[{}]: {}", name, i, error.what());
-            return std::nullopt;
-        }
     }
     return recording;
 }

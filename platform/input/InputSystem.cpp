@@ -195,6 +195,11 @@ InputRecording InputSystem::StopRecording() {
     return std::move(recorded);
 }
 
+void InputSystem::RecordDecision(std::string name, nlohmann::json value) {
+    if (!recording) return;
+    recorded.decisions.push_back({std::max(0LL, recordedFrames - 1), std::move(name), std::move(value)});
+}
+
 void InputSystem::BeforeUpdate() {
     FrameProfile::Scope profile(FramePhase::Input);
     script.Advance(Time::unscaledDeltaTime, pending);

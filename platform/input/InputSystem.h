@@ -34,6 +34,9 @@ public:
     void StartRecording();
     // The events kept since StartRecording; recording stops.
     InputRecording StopRecording();
+    // While recording, keeps `value` as what the game decided under `name` in the frame whose input
+    // was read last; a replay hands it back in that frame (ScriptedInput::NextDecision).
+    void RecordDecision(std::string name, nlohmann::json value);
 
     void BeforeUpdate() override;
 

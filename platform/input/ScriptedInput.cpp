@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Log.h"
+
 namespace hh {
 
 namespace {
@@ -99,6 +101,36 @@ void ScriptedInput::Play(const InputRecording& recording) {
                                       [](long long f, const Framed& other) { return f < other.frame; });
         replay.insert(place, framed);
     }
+    for (InputRecording::Decision decision : recording.decisions) {
+        decision.frame += frame;
+        auto place = std::upper_bound(
+            decisions.begin(), decisions.end(), decision.frame,
+            [](long long f, const InputRecording::Decision& other) { return f < other.frame; });
+        decisions.insert(place, std::move(decision));
+    }
+    replaysDecisions = recording.version >= 2;
+    replaySource = recording.source;
+}
+
+std::optional<ScriptedInput::PendingDecision> ScriptedInput::NextDecision(std::string_view name) const {
+    auto next = std::find_if(decisions.begin(), decisions.end(),
+                             [name](const InputRecording::Decision& d) { return d.name == name; });
+    if (next == decisions.end()) return std::nullopt;
+    // The frame whose input was read last is the one before the clock's count.
+    return PendingDecision{next->frame - (frame - 1), next->value};
+}
+
+void ScriptedInput::TakeDecision(std::string_view name) {
+    auto next = std::find_if(decisions.begin(), decisions.end(),
+                             [name](const InputRecording::Decision& d) { return d.name == name; });
+    if (next != decisions.end()) decisions.erase(next);
+}
+
+void ScriptedInput::StopReplay(std::string_view why) {
+    Debug::LogError("Replay {}: {}; the replay stops and the game goes on", replaySource, why);
+    replay.clear();
+    decisions.clear();
+    replaysDecisions = false;
 }
 
 void ScriptedInput::Advance(float seconds, std::vector<InputEvent>& out) {

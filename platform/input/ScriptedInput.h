@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -38,8 +41,26 @@ public:
     void KeyDown(KeyCode key, float at = 0);
     void KeyUp(KeyCode key, float at = 0);
 
-    // Queues a recording again: its frame 0 is the next frame.
+    // Queues a recording again: its frame 0 is the next frame. Its decisions wait for the game
+    // to take them (NextDecision).
     void Play(const InputRecording& recording);
+
+    // A decision of the replay, `framesAway` frames after the frame whose input was read last
+    // (0: that frame; negative: its frame has gone by).
+    struct PendingDecision {
+        long long framesAway = 0;
+        nlohmann::json value;
+    };
+    // Whether a replay plays that carries the run's decisions: older recordings do not, and a
+    // stopped replay no longer does. Only then does a missing decision mean the replay went astray.
+    bool ReplaysDecisions() const { return replaysDecisions; }
+    // The replay's next decision under `name`; nothing when none is left.
+    std::optional<PendingDecision> NextDecision(std::string_view name) const;
+    // Forgets the replay's next decision under `name`, once the game has acted on it.
+    void TakeDecision(std::string_view name);
+    // Ends a replay that went astray, after one error line naming its file and `why`: its events
+    // and decisions still to come are dropped, and the game goes on without them.
+    void StopReplay(std::string_view why);
 
     // Appends the events due by now to `out`, then advances the clock by this frame's `seconds`.
     void Advance(float seconds, std::vector<InputEvent>& out);
@@ -47,6 +68,8 @@ public:
     void Clear() {
         queue.clear();
         replay.clear();
+        decisions.clear();
+        replaysDecisions = false;
     }
     double Clock() const { return now; }
 
@@ -62,7 +85,10 @@ private:
         InputEvent event;
     };
     std::vector<Timed> queue;
-    std::vector<Framed> replay;  // in frame order
+    std::vector<Framed> replay;                       // in frame order
+    std::vector<InputRecording::Decision> decisions;  // at frames of this clock, in frame order
+    bool replaysDecisions = false;
+    std::string replaySource;
     double now = 0;
     long long frame = 0;  // frames advanced so far
 };

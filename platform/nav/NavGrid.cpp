@@ -10,6 +10,13 @@ namespace hh {
 
 namespace {
 
+// Room in a kept list for `size` items, grown with as much again to spare: the boxes carved meet
+// it in changing sizes, and it should not grow at each slightly larger one.
+template <class T>
+void RoomFor(std::vector<T>& list, size_t size) {
+    if (size > list.capacity()) list.reserve(2 * size);
+}
+
 constexpr int64_t kMaxCells = int64_t{1} << 22;
 // An obstacle must rise this far above the floor to block it (the floor itself never does).
 constexpr float kFloorClearance = 0.01f;
@@ -170,6 +177,7 @@ void NavGrid::CarveForQuery(std::span<const Bounds> boxes) {
             continue;
         }
         CarvedCells(box, carveScratch);
+        RoomFor(queryCells, queryCells.size() + carveScratch.size());
         queryCells.insert(queryCells.end(), carveScratch.begin(), carveScratch.end());
     }
     AddBlockers(queryCells, 1);
@@ -195,7 +203,11 @@ bool NavGrid::RemoveObstacle(int id) {
 }
 
 NavGrid::Obstacle& NavGrid::TakeObstacle(int id) {
-    if (spareObstacles.empty()) return obstacles[id];
+    if (spareObstacles.empty()) {
+        // Room to keep every obstacle once freed, taken while they come (as a level loads).
+        if (spareObstacles.capacity() <= obstacles.size()) spareObstacles.reserve(2 * obstacles.size() + 1);
+        return obstacles[id];
+    }
     // A freed obstacle's node and cell list serve the next one, so carving and freeing in turn
     // allocates nothing once warm.
     auto node = std::move(spareObstacles.back());
@@ -429,7 +441,7 @@ void NavGrid::CarvedCells(const Bounds& box, std::vector<int32_t>& cells) const 
     const int j0 = std::max(0, r.j0 - grow), j1 = std::min(depth - 1, r.j1 + grow);
     const int i0 = std::max(0, r.i0 - grow), i1 = std::min(width - 1, r.i1 + grow);
     if (j1 < j0 || i1 < i0) return;
-    cells.reserve(static_cast<size_t>(j1 - j0 + 1) * static_cast<size_t>(i1 - i0 + 1));
+    RoomFor(cells, static_cast<size_t>(j1 - j0 + 1) * static_cast<size_t>(i1 - i0 + 1));
     for (int j = j0; j <= j1; ++j) {
         for (int i = i0; i <= i1; ++i) {
             int32_t c = CellIndex(i, j);

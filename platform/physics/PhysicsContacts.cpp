@@ -190,30 +190,54 @@ void PhysicsSystem::DispatchPairs() {
 }
 
 std::unique_ptr<PhysicsSystem::PairRecord> PhysicsSystem::TakeRecord() {
-    if (spareRecords.empty()) return std::make_unique<PairRecord>();
+    if (spareRecords.empty()) {
+        // Records come in batches, with room for a few contacts each, and the lists that name
+        // them grow with them.
+        constexpr size_t batch = 16;
+        ReservePairs(recordsMade + batch);
+        for (size_t i = 0; i < batch; ++i) {
+            auto record = std::make_unique<PairRecord>();
+            record->contactsA.reserve(4);
+            record->contactsB.reserve(4);
+            spareRecords.push_back(std::move(record));
+        }
+        recordsMade += batch;
+    }
     std::unique_ptr<PairRecord> record = std::move(spareRecords.back());
     spareRecords.pop_back();
     record->Reset();
     return record;
 }
 
+void PhysicsSystem::ReservePairs(size_t records) {
+    pairs.reserve(records);
+    pairOrder.reserve(records);
+    dispatchOrder.reserve(records);
+    retiredPairs.reserve(records);
+    spareRecords.reserve(records);
+}
+
 void PhysicsSystem::SendExits(ColliderSlot& slot) {
-    std::vector<std::unique_ptr<PairRecord>> leaving;
+    // The leaving records go to the retired list first: an Exit callback may disable another
+    // collider, which leaves through here again and adds its own behind them.
+    size_t first = retiredPairs.size();
     for (auto it = pairs.begin(); it != pairs.end();) {
         if (it->first.a == slot.id || it->first.b == slot.id) {
-            leaving.push_back(std::move(it->second));
+            retiredPairs.push_back(std::move(it->second));
             it = pairs.erase(it);
         } else {
             ++it;
         }
     }
+    size_t last = retiredPairs.size();
+    if (first == last) return;
     std::erase_if(pairOrder, [this](const PairKey& key) { return !pairs.contains(key); });
     // A record may be in the middle of its own delivery (a callback disabled its collider): it
     // stays allocated until the dispatch ends.
-    for (auto& record : leaving) {
-        if (record->notified && !unloading) Deliver(*record, Exit);
-        record->ended = true;
-        retiredPairs.push_back(std::move(record));
+    for (size_t i = first; i < last; ++i) {
+        PairRecord& record = *retiredPairs[i];
+        if (record.notified && !unloading) Deliver(record, Exit);
+        record.ended = true;
     }
 }
 }  // namespace hh

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Transform.h"
@@ -40,10 +41,32 @@ struct Body {
 
     ColliderSlot* SlotAt(int childIndex) const {
         if (slots.empty()) return nullptr;
-        if (!compound || childIndex < 0 || childIndex >= static_cast<int>(slots.size())) return slots.front();
+        // A kept compound that is not the object's shape now holds no children of it.
+        bool children = compound && object && object->getCollisionShape() == compound.get();
+        if (!children || childIndex < 0 || childIndex >= static_cast<int>(slots.size())) return slots.front();
         return slots[childIndex];
     }
+
+    // Ready for another collider, keeping the storage of the list.
+    void Reset() {
+        std::vector<ColliderSlot*> kept = std::move(slots);
+        *this = Body{};
+        kept.clear();
+        slots = std::move(kept);
+    }
 };
+
+// Builds `object` afresh, in the storage it already has when it has one: a reused Bullet object
+// starts exactly as a new one does.
+template <class T, class... Args>
+void Renew(std::unique_ptr<T>& object, Args&&... args) {
+    if (!object) {
+        object = std::make_unique<T>(std::forward<Args>(args)...);
+        return;
+    }
+    std::destroy_at(object.get());
+    std::construct_at(object.get(), std::forward<Args>(args)...);
+}
 
 // A registered collider.
 struct ColliderSlot {
@@ -70,11 +93,24 @@ struct ColliderSlot {
     std::unique_ptr<Body> own;
 };
 
-// A registered rigid body; its Bullet body lives as long as the registration. Its Bullet code is
-// the Rigidbody's (Rigidbody.cpp).
+// What a rigid body's entry leaves for the next one: its Bullet objects and its lists' storage.
+struct RigidbodyParts {
+    std::unique_ptr<btDefaultMotionState> motion;
+    std::unique_ptr<btEmptyShape> emptyShape;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<ColliderSlot*> slots, triggers;
+};
+
+// A registered rigid body; its Bullet body lives as long as the registration, and its storage is
+// kept for the next registration. Its Bullet code is the Rigidbody's (Rigidbody.cpp).
 struct RigidbodyEntry {
-    // A dynamic body at the component's pose and velocities, not yet in the world.
-    explicit RigidbodyEntry(Rigidbody& rigidbody);
+    // A dynamic body at the component's pose and velocities, not yet in the world, built afresh in
+    // the storage of `parts` where it has some.
+    explicit RigidbodyEntry(Rigidbody& rigidbody, RigidbodyParts parts = {});
+
+    // The Bullet objects and lists, for the next entry; this one is done.
+    RigidbodyParts TakeParts();
 
     // One shape from the solid colliders (the single one itself when it sits at the body's origin,
     // else a compound), then the kind applied again.
@@ -134,6 +170,12 @@ struct JointEntry {
     RigidbodyEntry* b = nullptr;
     JointSettings settings;
     bool built = false;
+};
+
+// The Bullet object and record of a collider's own body, kept for the next one.
+struct PhysicsSystem::OwnBodyParts {
+    std::unique_ptr<btCollisionObject> object;
+    std::unique_ptr<Body> body;
 };
 
 // A contact or trigger pair between two colliders, kept from step to step.

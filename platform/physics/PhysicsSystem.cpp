@@ -25,6 +25,24 @@ using bullet::ToBullet;
 
 namespace {
 
+// The last spare, or null when there is none.
+template <class T>
+std::unique_ptr<T> TakeSpare(std::vector<std::unique_ptr<T>>& spares) {
+    if (spares.empty()) return nullptr;
+    std::unique_ptr<T> spare = std::move(spares.back());
+    spares.pop_back();
+    return spare;
+}
+
+// Removes `item` from `list`, handing its ownership back.
+template <class T>
+std::unique_ptr<T> TakeOut(std::vector<std::unique_ptr<T>>& list, const T* item) {
+    auto found = std::ranges::find_if(list, [item](const std::unique_ptr<T>& p) { return p.get() == item; });
+    std::unique_ptr<T> owned = std::move(*found);
+    list.erase(found);
+    return owned;
+}
+
 bool ChildPairMeets(const btCollisionShape* a, const btCollisionShape* b) {
     PhysicsSystem* system = PhysicsSystem::Current();
     ColliderSlot* slotA = SlotOf(a);
@@ -66,7 +84,7 @@ public:
 
 }  // namespace
 
-PhysicsSystem::PhysicsSystem() : pairs(&pairPool) {
+PhysicsSystem::PhysicsSystem() : ignored(&pairPool), pairs(&pairPool) {
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
     broadphase = std::make_unique<RayBroadphase>();
@@ -112,12 +130,16 @@ void PhysicsSystem::Register(Collider& collider) {
     unloading = false;
     if (collider.slot) return;
     if (!collider.isTrigger) StaticsChanged();
-    auto slot = std::make_unique<ColliderSlot>();
+    std::unique_ptr<ColliderSlot> slot = TakeSpare(spareSlots);
+    if (!slot) slot = std::make_unique<ColliderSlot>();
     slot->raw = &collider;
     slot->transform = &collider.transform();
     slot->id = collider.GetInstanceID();
     collider.slot = slot.get();
     slots.push_back(std::move(slot));
+    // Room to keep each of them once it leaves, taken while they come (as a scene loads).
+    spareSlots.reserve(slots.capacity());
+    spareOwnBodies.reserve(slots.capacity());
     dirty = reassign = true;
 }
 
@@ -128,7 +150,9 @@ void PhysicsSystem::Unregister(Collider& collider) {
     SendExits(*slot);
     if (slot->own && slot->own->kind == Body::Kind::Static) StaticsChanged();
     Detach(*slot);
-    std::erase_if(slots, [slot](const std::unique_ptr<ColliderSlot>& s) { return s.get() == slot; });
+    std::unique_ptr<ColliderSlot> owned = TakeOut(slots, slot);
+    *owned = ColliderSlot{};
+    spareSlots.push_back(std::move(owned));
     dirty = true;
 }
 
@@ -140,9 +164,15 @@ void PhysicsSystem::Forget(Collider& collider) {
 void PhysicsSystem::Register(Rigidbody& rigidbody) {
     unloading = false;
     if (rigidbody.entry) return;
-    auto entry = std::make_unique<RigidbodyEntry>(rigidbody);
+    std::unique_ptr<RigidbodyEntry> entry = TakeSpare(spareRigidbodies);
+    if (entry) {
+        Renew(entry, rigidbody, entry->TakeParts());
+    } else {
+        entry = std::make_unique<RigidbodyEntry>(rigidbody);
+    }
     rigidbody.entry = entry.get();
     rigidbodies.push_back(std::move(entry));
+    spareRigidbodies.reserve(rigidbodies.capacity());
     dirty = reassign = true;
 }
 
@@ -156,6 +186,7 @@ void PhysicsSystem::Unregister(Rigidbody& rigidbody) {
     rigidbody.angularVelocity = FromBullet(entry->body->getAngularVelocity());
     WakeAround(entry->info);
     if (entry->info.inWorld) world->removeRigidBody(entry->body.get());
+    ForgetIgnoresOf(*entry->body);
     for (ColliderSlot* slot : entry->info.slots) {
         slot->rigidbody = nullptr;
         slot->body = nullptr;
@@ -166,8 +197,7 @@ void PhysicsSystem::Unregister(Rigidbody& rigidbody) {
         slot->body = nullptr;
     }
     rigidbody.entry = nullptr;
-    std::erase_if(rigidbodies,
-                  [entry](const std::unique_ptr<RigidbodyEntry>& e) { return e.get() == entry; });
+    spareRigidbodies.push_back(TakeOut(rigidbodies, entry));
     dirty = reassign = true;
 }
 
@@ -296,8 +326,8 @@ void PhysicsSystem::Detach(ColliderSlot& slot) {
         if (slot.own->kind == Body::Kind::Static) StaticsChanged();
         WakeAround(*slot.own);
         if (slot.own->inWorld) world->removeCollisionObject(slot.ownObject.get());
-        slot.own.reset();
-        slot.ownObject.reset();
+        ForgetIgnoresOf(*slot.ownObject);
+        spareOwnBodies.push_back({std::move(slot.ownObject), std::move(slot.own)});
     }
     if (RigidbodyEntry* entry = slot.rigidbody) {
         std::erase(entry->triggers, &slot);
@@ -324,13 +354,20 @@ void PhysicsSystem::BuildShape(ColliderSlot& slot) {
 }
 
 void PhysicsSystem::MakeOwnBody(ColliderSlot& slot) {
-    slot.ownObject = std::make_unique<btCollisionObject>();
-    slot.own = std::make_unique<Body>();
+    if (!spareOwnBodies.empty()) {
+        slot.ownObject = std::move(spareOwnBodies.back().object);
+        slot.own = std::move(spareOwnBodies.back().body);
+        spareOwnBodies.pop_back();
+        slot.own->Reset();
+    } else {
+        slot.own = std::make_unique<Body>();
+    }
+    Renew(slot.ownObject);
     Body& body = *slot.own;
     body.object = slot.ownObject.get();
     body.kind = slot.trigger ? Body::Kind::Trigger : Body::Kind::Static;
     body.rigidbody = slot.rigidbody;
-    body.slots = {&slot};
+    body.slots.assign(1, &slot);
     slot.body = &body;
     btCollisionObject& object = *slot.ownObject;
     object.setUserPointer(&body);
@@ -373,6 +410,15 @@ void Readd(btDiscreteDynamicsWorld& world, Body& body) {
         world.addCollisionObject(body.object);
     }
     body.inWorld = true;
+}
+
+void PhysicsSystem::ForgetIgnoresOf(const btCollisionObject& object) {
+    // A scene going away takes its objects with it.
+    if (unloading) return;
+    btCollisionObjectArray& objects = world->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        if (!objects[i]->checkCollideWith(&object)) objects[i]->setIgnoreCollisionCheck(&object, false);
+    }
 }
 
 void PhysicsSystem::WakeAround(const Body& body) {

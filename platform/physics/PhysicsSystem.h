@@ -120,6 +120,7 @@ private:
         }
     };
     struct PairRecord;
+    struct OwnBodyParts;
 
     static PairKey KeyOf(uint64_t a, uint64_t b) { return a < b ? PairKey{a, b} : PairKey{b, a}; }
 
@@ -129,6 +130,9 @@ private:
     void BuildShape(ColliderSlot& slot);
     void MakeOwnBody(ColliderSlot& slot);
     void PlaceOwnBody(ColliderSlot& slot);
+    // Other engine code (a puppet's muscles) may let an object through by its address; the storage
+    // of one given up serves another body next, which must not inherit that.
+    void ForgetIgnoresOf(const btCollisionObject& object);
     void WakeAround(const Body& body);
     void RefreshFilters();
     void StaticsChanged() { ++staticVersion; }
@@ -138,6 +142,8 @@ private:
     void CollectPairs();
     void DispatchPairs();
     std::unique_ptr<PairRecord> TakeRecord();
+    // Room for `records` pairs in the pair lists, grown ahead so that a new pair seldom allocates.
+    void ReservePairs(size_t records);
     void SendExits(ColliderSlot& slot);
     void Deliver(PairRecord& record, int kind);
     RigidbodyEntry* RigidbodyFor(const Collider& collider) const;
@@ -153,6 +159,11 @@ private:
 
     std::vector<std::unique_ptr<ColliderSlot>> slots;
     std::vector<std::unique_ptr<RigidbodyEntry>> rigidbodies;
+    // Registrations that ended and own bodies given up, kept with their storage for the next ones:
+    // an item taken and dropped again allocates nothing.
+    std::vector<std::unique_ptr<ColliderSlot>> spareSlots;
+    std::vector<std::unique_ptr<RigidbodyEntry>> spareRigidbodies;
+    std::vector<OwnBodyParts> spareOwnBodies;
     std::vector<std::unique_ptr<JointEntry>> joints;
     bool dirty = false;
     bool reassign = false;
@@ -162,10 +173,11 @@ private:
     double bulletStepSeconds = 0;
     int balancedLeaves[2] = {0, 0};  // leaves of each broadphase tree when last rebuilt
 
-    std::unordered_set<PairKey, PairHash> ignored;
-    // The pairs' nodes come from the pool, which keeps those of ended contacts.
+    // The pairs' and ignored pairs' nodes come from the pool, which keeps those of ended ones.
     std::pmr::unsynchronized_pool_resource pairPool;
+    std::pmr::unordered_set<PairKey, PairHash> ignored;                             // on pairPool
     std::pmr::unordered_map<PairKey, std::unique_ptr<PairRecord>, PairHash> pairs;  // on pairPool
+    size_t recordsMade = 0;
     std::vector<PairKey> pairOrder;
     std::vector<PairKey> dispatchOrder;
     // The leaves of the last fan of rays, kept for the next one.

@@ -237,20 +237,36 @@ float Damping(float drag) {
 
 }  // namespace
 
-RigidbodyEntry::RigidbodyEntry(Rigidbody& rigidbody)
+RigidbodyEntry::RigidbodyEntry(Rigidbody& rigidbody, RigidbodyParts parts)
     : raw(&rigidbody),
       transform(&rigidbody.transform()),
-      motion(std::make_unique<btDefaultMotionState>(PoseOf(rigidbody.transform()))),
-      emptyShape(std::make_unique<btEmptyShape>()),
+      motion(std::move(parts.motion)),
+      emptyShape(std::move(parts.emptyShape)),
+      body(std::move(parts.body)),
+      triggers(std::move(parts.triggers)),
       stamp(rigidbody.transform().ChangeStamp()) {
+    Renew(motion, PoseOf(rigidbody.transform()));
+    if (!emptyShape) emptyShape = std::make_unique<btEmptyShape>();
     btRigidBody::btRigidBodyConstructionInfo construction(1, motion.get(), emptyShape.get());
-    body = std::make_unique<btRigidBody>(construction);
+    Renew(body, construction);
     body->setUserPointer(&info);
     body->setLinearVelocity(ToBullet(rigidbody.velocity));
     body->setAngularVelocity(ToBullet(rigidbody.angularVelocity));
     info.object = body.get();
     info.rigidbody = this;
     info.kind = Body::Kind::Dynamic;
+    info.compound = std::move(parts.compound);
+    info.slots = std::move(parts.slots);
+    info.slots.clear();
+    triggers.clear();
+    // Room for the colliders of an item or two picked up and carried under this body.
+    info.slots.reserve(8);
+    triggers.reserve(4);
+}
+
+RigidbodyParts RigidbodyEntry::TakeParts() {
+    return {std::move(motion),        std::move(emptyShape), std::move(body),
+            std::move(info.compound), std::move(info.slots), std::move(triggers)};
 }
 
 void RigidbodyEntry::RebuildShape(btDiscreteDynamicsWorld& world) {
@@ -262,25 +278,28 @@ void RigidbodyEntry::RebuildShape(btDiscreteDynamicsWorld& world) {
         info.layers |= 1u << (slot->layer & 31);
         info.meets |= Physics::CollisionMask(slot->layer);
     }
+    // Out of the world before its compound is built again in place: no pair holds the old one.
+    if (info.inWorld) {
+        world.removeRigidBody(body.get());
+        info.inWorld = false;
+    }
     btCollisionShape* shape = emptyShape.get();
     bool direct = info.slots.size() == 1 && info.slots[0]->shape.shape &&
                   SamePose(info.slots[0]->local, btTransform::getIdentity());
-    auto compound = std::unique_ptr<btCompoundShape>();
     if (direct) {
         shape = info.slots[0]->shape.shape.get();
     } else if (!info.slots.empty()) {
-        compound = std::make_unique<btCompoundShape>(true, static_cast<int>(info.slots.size()));
+        Renew(info.compound, true, static_cast<int>(info.slots.size()));
         for (ColliderSlot* slot : info.slots) {
-            if (slot->shape.shape) compound->addChildShape(slot->local, slot->shape.shape.get());
+            if (slot->shape.shape) info.compound->addChildShape(slot->local, slot->shape.shape.get());
         }
-        shape = compound.get();
+        shape = info.compound.get();
     }
     if (!info.slots.empty()) {
         info.object->setFriction(info.slots[0]->raw->friction);
         info.object->setRestitution(info.slots[0]->raw->bounciness);
     }
     body->setCollisionShape(shape);
-    info.compound = std::move(compound);
     kindApplied = false;
     ApplyKind(world);
 }

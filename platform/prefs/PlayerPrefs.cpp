@@ -162,13 +162,28 @@ public:
             return fallback;
         return read(run.statement);
     }
-    // Stores the value `bind` binds as the second parameter.
+    // Stores the value `bind` binds as the second parameter; true when it was stored.
     template <class Bind>
-    void Set(std::string_view where, std::string_view key, Bind bind) {
+    bool Set(std::string_view where, std::string_view key, Bind bind) {
         Run run(upsert.get(), where);
         run.Key(key);
         bind(run.statement);
-        run.Step();
+        return run.Step() == SQLITE_DONE;
+    }
+    // Runs `writes` in one transaction: a crash leaves all of them or none. A failed write is
+    // logged and undoes the others.
+    template <class Writes>
+    void Together(std::string_view where, Writes writes) {
+        if (sqlite3_exec(db.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            Debug::LogError("PlayerPrefs.{}: {}", where, sqlite3_errmsg(db.get()));
+            return;
+        }
+        bool written = writes();
+        const char* end = written ? "COMMIT" : "ROLLBACK";
+        if (sqlite3_exec(db.get(), end, nullptr, nullptr, nullptr) != SQLITE_OK) {
+            Debug::LogError("PlayerPrefs.{}: {}", where, sqlite3_errmsg(db.get()));
+            sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        }
     }
     bool Has(std::string_view key) { return Run(select.get(), "HasKey").Key(key).Step() == SQLITE_ROW; }
     void Delete(std::string_view key) { Run(remove.get(), "DeleteKey").Key(key).Step(); }
@@ -411,6 +426,18 @@ void PlayerPrefs::SetInt(std::string_view key, int value) {
     if (Store* store = Active()) {
         store->Set("SetInt", key, [value](sqlite3_stmt* row) { sqlite3_bind_int(row, 2, value); });
     }
+}
+
+void PlayerPrefs::SetInts(std::initializer_list<std::pair<std::string_view, int>> values) {
+    Store* store = Active();
+    if (!store) return;
+    store->Together("SetInts", [store, values] {
+        return std::all_of(values.begin(), values.end(), [store](const auto& entry) {
+            int value = entry.second;
+            return store->Set("SetInts", entry.first,
+                              [value](sqlite3_stmt* row) { sqlite3_bind_int(row, 2, value); });
+        });
+    });
 }
 
 float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace hh {
 
@@ -21,6 +23,9 @@ public:
     // A key holding a value of another type reads as the default.
     static int GetInt(std::string_view key, int defaultValue = 0);
     static void SetInt(std::string_view key, int value);
+    // Stores every value in one transaction: a crash leaves all of them at their old values or all
+    // at their new ones.
+    static void SetInts(std::initializer_list<std::pair<std::string_view, int>> values);
     static float GetFloat(std::string_view key, float defaultValue = 0.0f);
     static void SetFloat(std::string_view key, float value);
     static std::string GetString(std::string_view key, std::string_view defaultValue = {});

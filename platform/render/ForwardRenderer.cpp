@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GpuMemory.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -206,12 +207,7 @@ struct ForwardRenderer::GpuMesh {
     int indexCount = 0;
 };
 
-ForwardRenderer::ForwardRenderer(const GraphicsContext& context) {
-    std::string header = context.ShaderHeader();
-    lit = ShaderProgram::Create("lit", header, litVertex, litFragment);
-    depth = ShaderProgram::Create("shadow depth", header, depthVertex, depthFragment);
-    ready = lit && depth;
-    if (!ready) return;
+ForwardRenderer::ForwardRenderer(const GraphicsContext& context) : shaderHeader(context.ShaderHeader()) {
     immediate =
         std::make_unique<VertexBuffer>(std::vector<VertexAttribute>{{0, 3, offsetof(GL::Point, position)},
                                                                     {2, 4, offsetof(GL::Point, color)}},
@@ -223,11 +219,28 @@ ForwardRenderer::ForwardRenderer(const GraphicsContext& context) {
     samples = std::min(samples, static_cast<int>(maxSamples));
 }
 
+bool ForwardRenderer::Prepare() {
+    if (built) return ready;
+    built = true;
+    lit = ShaderProgram::Create("lit", shaderHeader, litVertex, litFragment);
+    depth = ShaderProgram::Create("shadow depth", shaderHeader, depthVertex, depthFragment);
+    ready = lit && depth;
+    return ready;
+}
+
 ForwardRenderer::~ForwardRenderer() {
     ReleaseTargets();
+    ReleaseShadowMap();
     if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
+    GpuMemory::Add(GpuMemory::Kind::Buffers, -static_cast<int64_t>(instanceBytes));
+}
+
+void ForwardRenderer::ReleaseShadowMap() {
     if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
     if (shadowTexture) glDeleteTextures(1, &shadowTexture);
+    shadowFbo = shadowTexture = 0;
+    GpuMemory::Add(GpuMemory::Kind::ShadowMap, -int64_t{shadowSize} * shadowSize * 2);
+    shadowSize = 0;
 }
 
 void ForwardRenderer::ReleaseTargets() {
@@ -241,6 +254,8 @@ void ForwardRenderer::ReleaseTargets() {
     }
     drawFbo = drawColor = drawDepth = resolveFbo = resolveColor = resolveDepth = 0;
     width = height = 0;
+    GpuMemory::Add(GpuMemory::Kind::FrameTargets, -targetBytes);
+    targetBytes = 0;
 }
 
 void ForwardRenderer::CreateTargets(int newWidth, int newHeight) {
@@ -278,6 +293,10 @@ void ForwardRenderer::CreateTargets(int newWidth, int newHeight) {
     // resolved colour alone and a depth buffer of its own would be a frame's worth of unused memory.
     make(0, resolveFbo, resolveColor, activeSamples ? nullptr : &resolveDepth);
     if (!activeSamples) drawFbo = resolveFbo;
+    // Colour and depth (with stencil) take 4 bytes a pixel each, a sample's worth per sample.
+    int64_t pixels = int64_t{width} * height;
+    targetBytes = activeSamples ? pixels * 4 * (2 * activeSamples + 1) : pixels * 8;
+    GpuMemory::Add(GpuMemory::Kind::FrameTargets, targetBytes);
 }
 
 void ForwardRenderer::BeginFrame(int newWidth, int newHeight, const Color& background) {
@@ -295,7 +314,7 @@ void ForwardRenderer::BeginFrame(int newWidth, int newHeight, const Color& backg
     glDepthMask(GL_TRUE);
     glClearColor(background.r, background.g, background.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    if (++framesSinceSweep >= 120) SweepMeshes();
+    SweepMeshes();
 }
 
 ForwardRenderer::GpuMesh& ForwardRenderer::Upload(const std::shared_ptr<Mesh>& mesh) {
@@ -317,7 +336,8 @@ ForwardRenderer::GpuMesh& ForwardRenderer::Upload(const std::shared_ptr<Mesh>& m
 }
 
 void ForwardRenderer::SweepMeshes() {
-    framesSinceSweep = 0;
+    // A mesh's id is never reused, so the buffers of one that is gone are never drawn again; a
+    // headless run draws a frame now and then, and each of them frees what the levels between let go.
     std::erase_if(meshes, [](const auto& entry) { return entry.second->source.expired(); });
 }
 
@@ -343,8 +363,11 @@ void ForwardRenderer::DrawInstances(const DrawItem& item, RenderStats& stats) {
     GpuMesh& gpu = Upload(item.mesh);
     const std::vector<Instance>& list = instances->list;
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(Instance)), list.data(),
-                 GL_STREAM_DRAW);
+    size_t bytes = list.size() * sizeof(Instance);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), list.data(), GL_STREAM_DRAW);
+    GpuMemory::Add(GpuMemory::Kind::Buffers,
+                   static_cast<int64_t>(bytes) - static_cast<int64_t>(instanceBytes));
+    instanceBytes = bytes;
     bool lines = gpu.topology == Mesh::Topology::Lines;
     int count = static_cast<int>(list.size());
     gpu.buffer->DrawInstanced(lines ? VertexBuffer::Primitive::Lines : VertexBuffer::Primitive::Triangles,
@@ -414,9 +437,9 @@ void ForwardRenderer::ShadowPass(const std::vector<DrawItem>& items, const Camer
     lightViewProjection = projection * lightView;
 
     if (shadowSize != shadowMapSize) {
-        if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
-        if (shadowTexture) glDeleteTextures(1, &shadowTexture);
+        ReleaseShadowMap();
         shadowSize = shadowMapSize;
+        GpuMemory::Add(GpuMemory::Kind::ShadowMap, int64_t{shadowSize} * shadowSize * 2);
         glGenTextures(1, &shadowTexture);
         glBindTexture(GL_TEXTURE_2D, shadowTexture);
         // 16 bits of depth over the casters' span are finer than the comparison's bias, at half

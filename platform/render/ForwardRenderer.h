@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -45,13 +46,15 @@ struct LightSetup {
 // an offscreen target of any size, which is read back for screenshots and shown in the window.
 class ForwardRenderer {
 public:
-    // Compiles the shaders for the context's GL flavour; check IsReady().
+    // Shaders for the context's GL flavour, built by the first Prepare.
     explicit ForwardRenderer(const GraphicsContext& context);
     ~ForwardRenderer();
     ForwardRenderer(const ForwardRenderer&) = delete;
     ForwardRenderer& operator=(const ForwardRenderer&) = delete;
 
-    bool IsReady() const { return ready; }
+    // Builds the shaders at the first call, so that a run which never draws spends no memory on
+    // them; false when they do not build. Every frame starts with it.
+    bool Prepare();
     int shadowMapSize = 2048;
     int samples = 4;  // multisampling of the frame target (clamped to what the GPU offers)
 
@@ -87,26 +90,31 @@ private:
                     RenderStats& stats);
     void CreateTargets(int newWidth, int newHeight);
     void ReleaseTargets();
+    void ReleaseShadowMap();
+    // Frees the GPU copies of meshes that are gone.
     void SweepMeshes();
 
+    std::string shaderHeader;
+    bool built = false;
     bool ready = false;
     std::unique_ptr<ShaderProgram> lit;
     std::unique_ptr<ShaderProgram> depth;
     std::unique_ptr<VertexBuffer> immediate;
     std::unordered_map<uint64_t, std::unique_ptr<GpuMesh>> meshes;
-    int framesSinceSweep = 0;
 
     int width = 0, height = 0;
     int builtSamples = -1;                                        // the `samples` the targets were made for
     int activeSamples = 0;                                        // what the GPU gave
     unsigned drawFbo = 0, drawColor = 0, drawDepth = 0;           // multisampled target (or the resolve one)
     unsigned resolveFbo = 0, resolveColor = 0, resolveDepth = 0;  // single-sampled copy
+    int64_t targetBytes = 0;                                      // of both, as counted in GpuMemory
     unsigned shadowFbo = 0, shadowTexture = 0;
     int shadowSize = 0;
     // Each camera's lists, kept so that a steady frame reuses their storage.
     std::vector<const DrawItem*> casters, opaque, transparent;
     std::unique_ptr<Instances> instances;  // what one instanced call draws
     unsigned instanceBuffer = 0;
+    size_t instanceBytes = 0;
     Matrix4 viewProjection{1};
     Matrix4 lightViewProjection{1};
     bool shadowsDrawn = false;

@@ -11,6 +11,15 @@ namespace hh {
 
 LineRenderer::LineRenderer() : band(std::make_shared<Mesh>()) {
     shadowCastingMode = ShadowCastingMode::Off;
+    // Both sets of lists (this one's and the band's, swapped at each draw) get room for a short
+    // line, so that its first draws, often in the middle of play, allocate nothing.
+    constexpr size_t shortLine = 8;
+    points.reserve(shortLine);
+    for (int set = 0; set < 2; ++set) {
+        vertices.reserve(2 * shortLine);
+        indices.reserve(6 * (shortLine - 1));
+        band->Swap(vertices, indices);
+    }
 }
 
 void LineRenderer::Describe(TypeBuilder<LineRenderer>& type) {

@@ -209,6 +209,16 @@ std::optional<PrimitiveType> Mesh::PrimitiveFromName(std::string_view name) {
 
 std::shared_ptr<Mesh> Mesh::FromModel(const Model& model) {
     auto mesh = std::make_shared<Mesh>();
+    // The lists stay beside the GPU copy (bounds, uploads to a new context): grown part by part
+    // they would keep up to as much again unused.
+    size_t vertexCount = 0, indexCount = 0;
+    for (const ModelPart& part : model.parts) {
+        const Mesh& shape = *Primitive(part.shape);
+        vertexCount += shape.vertices.size();
+        indexCount += shape.indices.size();
+    }
+    mesh->vertices.reserve(vertexCount);
+    mesh->indices.reserve(indexCount);
     for (const ModelPart& part : model.parts)
         mesh->Append(*Primitive(part.shape), PartMatrix(part), part.color);
     return mesh;

@@ -7,6 +7,7 @@
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Gizmos.h"
+#include "platform/render/GpuMemory.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderSettings.h"
@@ -50,14 +51,13 @@ RenderSystem::~RenderSystem() {
 }
 
 void RenderSystem::Attach(GraphicsContext* newContext) {
-    renderer.reset();
+    if (renderer) {
+        renderer.reset();
+        Debug::Log("Render: the GL objects at their largest, {}", GpuMemory::Describe(GpuMemory::Largest()));
+        GpuMemory::ResetLargest();
+    }
     context = newContext;
-    if (!context) return;
-    renderer = std::make_unique<ForwardRenderer>(*context);
-    if (renderer->IsReady()) return;
-    Debug::LogError("Render: the shaders did not build; drawing nothing");
-    renderer.reset();
-    context = nullptr;
+    if (context) renderer = std::make_unique<ForwardRenderer>(*context);
 }
 
 int RenderSystem::AddOverlay(int order, OverlayPass pass) {
@@ -113,7 +113,14 @@ void RenderSystem::DrawSelectedGizmos() {
 
 void RenderSystem::Render() {
     FrameProfile::Scope profile(FramePhase::Render);
-    if (!renderer || (drawOnlyCaptures && captures.empty())) {
+    bool draws = renderer && !(drawOnlyCaptures && captures.empty());
+    if (draws && !renderer->Prepare()) {
+        Debug::LogError("Render: the shaders did not build; drawing nothing");
+        renderer.reset();
+        context = nullptr;
+        draws = false;
+    }
+    if (!draws) {
         ActiveCameras(cameras);
         for (Camera* camera : cameras) RunImmediate(*camera);
         for (const Capture& capture : captures) {
@@ -154,6 +161,9 @@ void RenderSystem::RenderWithGpu(int scale) {
         RunImmediate(*camera);
         renderer->DrawImmediate(lastImmediate, stats);
     }
+    // The items hold their meshes; kept to the next drawn frame, which a headless run draws
+    // seconds later, they would keep the meshes of objects destroyed meanwhile.
+    items.clear();
     renderer->BeginOverlay();
     OverlayTarget target{width, height, static_cast<float>(scale)};
     passes.assign(overlays.begin(), overlays.end());

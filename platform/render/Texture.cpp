@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include "platform/render/GpuMemory.h"
+
 namespace hh {
 
 namespace {
@@ -21,15 +23,23 @@ std::unique_ptr<Texture> Texture::Create(int width, int height, Format format, c
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    GpuMemory::Add(GpuMemory::Kind::Textures, texture->Bytes());
     return texture;
 }
 
 Texture::~Texture() {
-    if (id) glDeleteTextures(1, &id);
+    if (!id) return;
+    glDeleteTextures(1, &id);
+    GpuMemory::Add(GpuMemory::Kind::Textures, -Bytes());
 }
 
 void Texture::Abandon() {
+    if (id) GpuMemory::Add(GpuMemory::Kind::Textures, -Bytes());
     id = 0;
+}
+
+int64_t Texture::Bytes() const {
+    return int64_t{width} * height * (format == Format::R8 ? 1 : 4);
 }
 
 void Texture::Update(int x, int y, int regionWidth, int regionHeight, const void* pixels) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 namespace hh {
@@ -28,6 +29,7 @@ public:
 
 private:
     Texture(int w, int h, Format f) : width(w), height(h), format(f) {}
+    int64_t Bytes() const;
     int width, height;
     Format format;
     unsigned id = 0;

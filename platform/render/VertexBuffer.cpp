@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include "platform/render/GpuMemory.h"
+
 namespace hh {
 
 namespace {
@@ -71,12 +73,14 @@ void VertexBuffer::DrawInstanced(Primitive primitive, int instances) const {
 }
 
 VertexBuffer::~VertexBuffer() {
+    Resized(0, 0);
     if (vao) glDeleteVertexArrays(1, &vao);
     if (vbo) glDeleteBuffers(1, &vbo);
     if (ebo) glDeleteBuffers(1, &ebo);
 }
 
 void VertexBuffer::Abandon() {
+    Resized(0, 0);
     vao = vbo = ebo = 0;
     vertexCount = indexCount = 0;
 }
@@ -85,6 +89,14 @@ void VertexBuffer::SetVertices(const void* data, size_t count) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * stride), data, GL_DYNAMIC_DRAW);
     vertexCount = static_cast<int>(count);
+    Resized(count * stride, indexBytes);
+}
+
+void VertexBuffer::Resized(size_t newVertexBytes, size_t newIndexBytes) {
+    GpuMemory::Add(GpuMemory::Kind::Buffers, static_cast<int64_t>(newVertexBytes + newIndexBytes) -
+                                                 static_cast<int64_t>(vertexBytes + indexBytes));
+    vertexBytes = newVertexBytes;
+    indexBytes = newIndexBytes;
 }
 
 void VertexBuffer::SetIndices(const std::vector<uint32_t>& indices) {
@@ -95,6 +107,7 @@ void VertexBuffer::SetIndices(const std::vector<uint32_t>& indices) {
                  indices.data(), GL_DYNAMIC_DRAW);
     glBindVertexArray(0);
     indexCount = static_cast<int>(indices.size());
+    Resized(vertexBytes, indices.size() * sizeof(uint32_t));
 }
 
 void VertexBuffer::Draw(Primitive primitive, int first, int count) const {

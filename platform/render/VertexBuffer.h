@@ -50,9 +50,13 @@ public:
     int IndexCount() const { return indexCount; }
 
 private:
+    // Counts the buffers' new sizes in GpuMemory.
+    void Resized(size_t newVertexBytes, size_t newIndexBytes);
+
     size_t stride;
     unsigned vao = 0, vbo = 0, ebo = 0;
     int vertexCount = 0, indexCount = 0;
+    size_t vertexBytes = 0, indexBytes = 0;
 };
 
 }  // namespace hh

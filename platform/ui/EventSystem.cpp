@@ -1,5 +1,6 @@
 #include "platform/ui/EventSystem.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/core/FrameProfile.h"
@@ -110,22 +111,29 @@ void EventSystem::BeforeUpdate() {
            Input::GetMouseButtonUp(0), false);
 }
 
+PointerEventData* EventSystem::Find(int pointerId) {
+    auto found = std::ranges::find(pointers, pointerId, &PointerEventData::pointerId);
+    return found == pointers.end() ? nullptr : &*found;
+}
+
 void EventSystem::Follow(int pointerId, const Vector2& pressedAt, const Vector2& position, bool pressed,
                          bool released, bool cancelled) {
     // A press and a move read in one frame arrive as the press where it landed, then the move.
     if (pressed) {
-        PointerEventData& pointer = pointers[pointerId];
+        PointerEventData* landed = Find(pointerId);
+        PointerEventData& pointer = landed ? *landed : pointers.emplace_back();
         pointer = PointerEventData{};
         pointer.pointerId = pointerId;
         pointer.position = pointer.pressPosition = pressedAt;
         Press(pointer);
     }
-    auto found = pointers.find(pointerId);
-    if (found == pointers.end()) return;
-    Move(found->second, position);
+    // Handlers add or drop no pointers, so the record stays where it is until it is erased here.
+    PointerEventData* pointer = Find(pointerId);
+    if (!pointer) return;
+    Move(*pointer, position);
     if (!released) return;
-    Release(found->second, cancelled);
-    pointers.erase(pointerId);
+    Release(*pointer, cancelled);
+    std::erase_if(pointers, [pointerId](const PointerEventData& p) { return p.pointerId == pointerId; });
 }
 
 void EventSystem::Press(PointerEventData& pointer) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <map>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -41,10 +41,12 @@ private:
     void Press(PointerEventData& pointer);
     void Move(PointerEventData& pointer, const Vector2& position);
     void Release(PointerEventData& pointer, bool cancelled);
+    PointerEventData* Find(int pointerId);
     void Follow(int pointerId, const Vector2& pressedAt, const Vector2& position, bool pressed, bool released,
                 bool cancelled);
 
-    std::map<int, PointerEventData> pointers;
+    // The pointers pressed now, in the order they landed; a release keeps the list's storage.
+    std::vector<PointerEventData> pointers;
 };
 
 }  // namespace hh

@@ -1,10 +1,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 
 #include "autoplay/AutoplayBot.h"
@@ -36,23 +34,11 @@ protected:
         run = AutoplayRun::Start(*engine);
         AutoplayBot::AttachOnLoad(*engine);
     }
-    // Steps frames until `done`, at most `seconds` of real time (proofs run beside the frames).
-    bool StepUntil(const std::function<bool()>& done, int seconds = 90) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (!done() && std::chrono::steady_clock::now() < deadline) StepFrames(1);
-        return done();
-    }
-    // The game scene plays a generated house: the holder beside the hand-made levels holds it.
     // The hand-made levels, as the first scene counts them; run after Boot().
     static int HandMadeLevels() {
         const LevelLoader* loader = FindObjectOfType<LevelLoader>();
         EXPECT_NE(loader, nullptr);
         return loader ? loader->levelsCount : 0;
-    }
-    static bool PlayingAHouse() {
-        GameObject* holder = GameObject::Find("GeneratedLevel");
-        return SceneManager::GetActiveScene().buildIndex == gameScene && holder &&
-               holder->transform().ChildCount() > 0;
     }
 
     Ref<AutoplayRun> run;
@@ -98,7 +84,7 @@ TEST_F(GeneratedHouseGame, AfterTheWrapTheNextLoopPlaysAProvenHouse) {
         EXPECT_FALSE(GameObject::Find(fmt::format("Level_{}", level))) << "level " << level << " is awake";
     StepFrames(1);
     EXPECT_EQ(SceneManager::GetActiveScene().name, "HouseLoading") << "no proof before the house is offered";
-    ASSERT_TRUE(StepUntil(PlayingAHouse)) << "no house was proven";
+    ASSERT_TRUE(StepUntilInRealTime(PlayingAHouse)) << "no house was proven";
     EXPECT_EQ(FindObjectOfType<LevelManager>()->level, 1);
     EXPECT_EQ(PlayerPrefs::GetInt(HouseSlot::HOUSE_SLOT), HouseSlot::Of(1, 1));
     EXPECT_TRUE(std::filesystem::exists(HouseSlot::File()));
@@ -121,7 +107,7 @@ TEST_F(GeneratedHouseGame, TheRandomHouseButtonPlaysAProvenHouseInPlaceOfTheNext
     ASSERT_EQ(engine->ActiveScene().buildIndex, levelSelector);
     log->Clear();
     Press("RandomHouseButton");
-    ASSERT_TRUE(StepUntil(PlayingAHouse)) << "no house was proven";
+    ASSERT_TRUE(StepUntilInRealTime(PlayingAHouse)) << "no house was proven";
     EXPECT_EQ(FindObjectOfType<LevelManager>()->level, 1);
     EXPECT_EQ(PlayerPrefs::GetInt(HouseSlot::HOUSE_REQUEST), 2);
     StepFrames(2);

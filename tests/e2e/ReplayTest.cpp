@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,9 +15,12 @@
 #include "autoplay/HomeBot.h"
 #include "framework/LevelManager.h"
 #include "framework/PrefKeys.h"
+#include "game/GameSetup.h"
 #include "heist/ItemData.h"
+#include "housegen/HouseProof.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/input/InputRecording.h"
@@ -35,6 +41,9 @@ struct EndState {
     std::vector<int> items;
     std::vector<std::pair<std::string, Vector3>> positions;
     std::vector<AutoplayRun::Round> rounds;
+    AutoplayRun::Round current;
+    // Every scene loaded, with the frame it loaded in.
+    std::vector<std::pair<std::string, int64_t>> loads;
 };
 
 // A run recorded from the first scene on, then replayed in a fresh engine on fresh progress.
@@ -45,11 +54,25 @@ protected:
     void Begin(const std::string& prefix) {
         run = AutoplayRun::Start(*engine);
         run->prefix = prefix;
+        loads.clear();
+        engine->SceneLoaded() += [this, start = Time::frameCount](Scene& scene) {
+            loads.emplace_back(scene.name, Time::frameCount - start);
+        };
         Boot();
+    }
+    // The progress of the last heist level won: the next loop plays generated houses.
+    static std::map<std::string, int> AtTheWrap() {
+        std::map<std::string, int> progress{{PrefKeys::LEVEL, HeistLevelCount().value_or(0)},
+                                            {PrefKeys::LOOPNUM, 1}};
+        for (const auto& [key, value] : progress) PlayerPrefs::SetInt(key, value);
+        return progress;
     }
     EndState Capture() {
         EndState state;
-        state.level = FindObjectsOfType<LevelManager>().front()->level;
+        state.loads = loads;
+        state.current = run->Current();
+        auto managers = FindObjectsOfType<LevelManager>();
+        state.level = managers.empty() ? 0 : managers.front()->level;
         state.storedLevel = PlayerPrefs::GetInt(PrefKeys::LEVEL);
         state.storedLoop = PlayerPrefs::GetInt(PrefKeys::LOOPNUM);
         for (ItemData* item : FindObjectsOfType<ItemData>())
@@ -65,8 +88,8 @@ protected:
         state.rounds = run->Rounds();
         return state;
     }
-    // Saves the recording, starts a fresh world and plays the file back for as many frames.
-    EndState Replay(const InputRecording& recording) {
+    // Saves the recording, starts a fresh world and reads the file back there.
+    std::optional<InputRecording> InAFreshWorld(const InputRecording& recording) {
         std::string path = (dataDir / "run.json").string();
         EXPECT_TRUE(recording.Save(path));
         std::string text = (std::stringstream() << std::ifstream(path).rdbuf()).str();
@@ -76,14 +99,32 @@ protected:
         std::ofstream(copy) << text;
         auto loaded = InputRecording::Load(copy);
         EXPECT_TRUE(loaded);
-        if (!loaded) return {};
-        Input().Script().Play(*loaded);
+        return loaded;
+    }
+    // Plays the recording back from its progress for as many frames, as `--replay` does.
+    EndState PlayBack(const InputRecording& loaded) {
+        for (const auto& [key, value] : loaded.prefs) PlayerPrefs::SetInt(key, value);
+        Input().Script().Play(loaded);
         const int64_t start = Time::frameCount;
         Begin("replay");
-        StepFrames(static_cast<int>(loaded->frames - (Time::frameCount - start)));
+        StepFrames(static_cast<int>(loaded.frames - (Time::frameCount - start)));
         return Capture();
     }
+    EndState Replay(const InputRecording& recording) {
+        auto loaded = InAFreshWorld(recording);
+        return loaded ? PlayBack(*loaded) : EndState{};
+    }
+    static void ExpectSameRound(const AutoplayRun::Round& replayed, const AutoplayRun::Round& recorded) {
+        EXPECT_EQ(replayed.level, recorded.level);
+        EXPECT_EQ(replayed.won, recorded.won);
+        EXPECT_FLOAT_EQ(replayed.seconds, recorded.seconds);
+        EXPECT_EQ(replayed.delivered, recorded.delivered);
+        EXPECT_EQ(replayed.takenBack, recorded.takenBack);
+        EXPECT_EQ(replayed.gridHouse, recorded.gridHouse);
+        EXPECT_EQ(replayed.placed, recorded.placed);
+    }
     static void ExpectSame(const EndState& replayed, const EndState& recorded) {
+        EXPECT_EQ(replayed.loads, recorded.loads);
         EXPECT_EQ(replayed.level, recorded.level);
         EXPECT_EQ(replayed.storedLevel, recorded.storedLevel);
         EXPECT_EQ(replayed.storedLoop, recorded.storedLoop);
@@ -95,18 +136,13 @@ protected:
             EXPECT_LT(glm::distance(replayed.positions[i].second, recorded.positions[i].second), 1e-3f);
         }
         ASSERT_EQ(replayed.rounds.size(), recorded.rounds.size());
-        for (size_t i = 0; i < recorded.rounds.size(); ++i) {
-            EXPECT_EQ(replayed.rounds[i].level, recorded.rounds[i].level);
-            EXPECT_EQ(replayed.rounds[i].won, recorded.rounds[i].won);
-            EXPECT_FLOAT_EQ(replayed.rounds[i].seconds, recorded.rounds[i].seconds);
-            EXPECT_EQ(replayed.rounds[i].delivered, recorded.rounds[i].delivered);
-            EXPECT_EQ(replayed.rounds[i].takenBack, recorded.rounds[i].takenBack);
-            EXPECT_EQ(replayed.rounds[i].gridHouse, recorded.rounds[i].gridHouse);
-            EXPECT_EQ(replayed.rounds[i].placed, recorded.rounds[i].placed);
-        }
+        for (size_t i = 0; i < recorded.rounds.size(); ++i)
+            ExpectSameRound(replayed.rounds[i], recorded.rounds[i]);
+        ExpectSameRound(replayed.current, recorded.current);
     }
 
     Ref<AutoplayRun> run;
+    std::vector<std::pair<std::string, int64_t>> loads;
 };
 
 // The bot wins a round against the homeowner and presses Continue; the replay, with no bot,
@@ -155,6 +191,96 @@ TEST_F(ReplayTest, ARecordedRunThroughTheGridHouseReplaysToTheSameEnd) {
     EXPECT_TRUE(log->Contains("replay: grid house won in"));
     EXPECT_FALSE(FindObjectsOfType<LevelManager>().empty());
     EXPECT_TRUE(log->Errors().empty()) << log->Errors().front();
+}
+
+// In the loop after the wrap the loading scene proves a house in child processes, in real time,
+// and the game scene plays it. The replay proves nothing: it loads the house the run kept in the
+// frame the run loaded it, and the bot's touches in the house reach the same end.
+TEST_F(ReplayTest, ARecordedRunIntoAGeneratedHouseReplaysToTheSameEnd) {
+    const std::map<std::string, int> progress = AtTheWrap();
+    Input().StartRecording();
+    AutoplayBot::AttachOnLoad(*engine);
+    Begin("autoplay");
+    ASSERT_TRUE(StepUntilInRealTime(PlayingAHouse)) << "no house was proven";
+    for (int frame = 0; frame < 60 * 60 && run->Current().delivered == 0; ++frame) StepFrames(1);
+    StepSeconds(2);
+    InputRecording recording = Input().StopRecording();
+    recording.prefs = progress;
+    EndState recorded = Capture();
+    ASSERT_GE(recorded.current.delivered, 1) << "the bot delivered nothing in a minute";
+    ASSERT_EQ(recording.decisions.size(), 1u);
+
+    EndState replayed = Replay(recording);
+    EXPECT_TRUE(PlayingAHouse());
+    ExpectSame(replayed, recorded);
+    EXPECT_TRUE(log->Contains("as the recorded run kept it"));
+    EXPECT_FALSE(log->Contains("proven: the bot won it")) << "the replay proved a house again";
+    EXPECT_TRUE(log->Errors().empty()) << log->Errors().front();
+}
+
+// A recording whose loading decision is missing or does not fit what the replay reaches: one line
+// names the file and what is wrong, the replay stops, and the loading goes on as in a run (here no
+// proof can run, so it gives up and goes back). A recording from before the loading's decisions
+// were kept goes on as in a run with no line.
+TEST_F(ReplayTest, ABrokenOrMismatchingRecordedHouseStopsTheReplayAndTheGameGoesOn) {
+    struct Case {
+        const char* name;
+        nlohmann::json decision;  // null: none
+        const char* error;        // null: no replay error; the file is of the first version
+    };
+    const nlohmann::json house = {{"name", "House"}, {"children", nlohmann::json::array()}};
+    const std::vector<Case> cases{
+        {"first version", nullptr, nullptr},
+        {"none recorded", nullptr, "the run recorded no house for level 1 of loop 1"},
+        {"another slot",
+         {{"frame", 30},
+          {"value", {{"slot", 1002}, {"seed", 1}, {"difficulty", 1}, {"house", house.dump()}}}},
+         "the next recorded house stands for level 2 of loop 1, the replay loads level 1 of loop 1"},
+        {"gone by",
+         {{"frame", 0}, {"value", {{"slot", 1001}, {"seed", 1}, {"difficulty", 1}, {"house", house.dump()}}}},
+         "frames before the replay reached the loading"},
+        {"not a level",
+         {{"frame", 20},
+          {"value", {{"slot", 1001}, {"seed", 1}, {"difficulty", 1}, {"house", "{\"name\": "}}}},
+         "the recorded house for level 1 of loop 1 is not a level"},
+        {"no house", {{"frame", 20}, {"value", {{"slot", 1001}, {"seed", 1}}}}, "has no house"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InputRecording recording;
+        recording.frames = 40;
+        recording.prefs = AtTheWrap();
+        if (!c.decision.is_null())
+            recording.decisions.push_back(
+                {c.decision["frame"].get<long long>(), "house", c.decision["value"]});
+        auto loaded = InAFreshWorld(recording);
+        ASSERT_TRUE(loaded);
+        if (!c.error) {
+            // As written before there was a version: no "version", no "decisions", no "files".
+            nlohmann::json file = nlohmann::json::parse(std::ifstream(loaded->source));
+            for (const char* key : {"version", "decisions", "files"}) file.erase(key);
+            std::ofstream(loaded->source) << file.dump();
+            loaded = InputRecording::Load(loaded->source);
+            ASSERT_TRUE(loaded);
+            ASSERT_EQ(loaded->version, 1);
+        }
+        HouseProof::gameExecutable = "/nonexistent/homeheist";
+        PlayBack(*loaded);
+        std::vector<std::string> replayErrors;
+        for (const std::string& error : log->Errors())
+            if (error.find("Replay ") != std::string::npos) replayErrors.push_back(error);
+        if (!c.error) {
+            EXPECT_TRUE(replayErrors.empty()) << replayErrors.front();
+        } else {
+            ASSERT_EQ(replayErrors.size(), 1u);
+            EXPECT_NE(replayErrors.front().find(loaded->source), std::string::npos) << replayErrors.front();
+            EXPECT_NE(replayErrors.front().find(c.error), std::string::npos) << replayErrors.front();
+            EXPECT_NE(replayErrors.front().find("the replay stops"), std::string::npos)
+                << replayErrors.front();
+        }
+        EXPECT_TRUE(log->Contains("the bot won none of 12 houses"))
+            << "the loading did not go on as in a run";
+    }
 }
 
 // A person's run, as touches: the start panel, then the joystick pushed about; the replay moves

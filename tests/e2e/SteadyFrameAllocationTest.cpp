@@ -126,11 +126,13 @@ TEST_F(SteadyFrameTest, SteadyPlayInEveryShippedLevelAllocatesNothingAndDrawsInF
 }
 
 // A round the bot plays brings events: pickups start tweens and routines, items are carried, placed
-// and delivered, paths are planned round furniture and the homeowners' cones. Once each kind has
-// happened (by the first delivery), the frames up to the next delivery stay within a bound, in
-// every level of the game's list: what is left is the first use of a kind (a grid for a new item's
-// size, a sound, a particle effect, a target's guide line) and the log lines of a pickup, about
-// 20-80 a level where the tweens, plans and copies of a round brought hundreds.
+// and delivered (their physics bodies given up and taken again), paths are planned round furniture
+// and the homeowners' cones. Once each kind has happened (by the first delivery), the frames up to
+// the next delivery stay within a bound, in every level of the game's list: what is left is the
+// first use of a kind (a homeowner's first pickup and its emoji's effect and sound, a carve round
+// furniture larger than any before on the grid of an item's size, a new mesh's buffers on the
+// GPU), 1-19 a level where the tweens, plans, bodies and copies of a round brought hundreds. A
+// repeated event that allocates again shows within the bound: the frames counted are 290-640.
 TEST_F(SteadyFrameTest, ABotRoundAllocatesLittleOnceEachKindOfEventHasHappened) {
     AutoplayBot::AttachOnLoad(*engine);
     const int levels = ShippedLevelCount();
@@ -152,9 +154,12 @@ TEST_F(SteadyFrameTest, ABotRoundAllocatesLittleOnceEachKindOfEventHasHappened) 
             render->drawOnlyCaptures = false;
         }
         ASSERT_TRUE(StepUntil([] { return Delivered() >= 1; }, 90)) << "the bot delivered nothing";
+        // The test's log capture keeps a copy of every line; the game's own log path is what counts.
+        log.reset();
         const std::vector<int64_t> counts = CountFrames(60 * 90, [] { return Delivered() >= 2; });
+        log = std::make_unique<LogCapture>();
         ASSERT_GE(Delivered(), 2) << "the bot delivered no second item";
-        EXPECT_LE(std::accumulate(counts.begin(), counts.end(), int64_t{0}), 120)
+        EXPECT_LE(std::accumulate(counts.begin(), counts.end(), int64_t{0}), 25)
             << "allocations per frame: " << Listed(counts);
     }
 }

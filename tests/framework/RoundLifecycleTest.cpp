@@ -1,4 +1,7 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "framework/GameEvents.h"
 #include "framework/GameFlowService.h"
@@ -128,11 +131,27 @@ public:
     }
 };
 
-TEST_F(RoundLifecycleTest, AKillRightAfterTheWinIsReportedOrAnnouncedKeepsTheWonLevel) {
+// Level 2 of 3, and level 3, after which the loop count goes up with the stored level: the game
+// that starts again after the kill goes on with the next level (of the next loop), and reports
+// nothing twice.
+TEST_F(RoundLifecycleTest, AKillRightAfterTheWinIsReportedOrAnnouncedKeepsTheWonLevelAndLoop) {
     enum class Point { CompleteLine, OnPlayerWon };
-    for (Point point : {Point::CompleteLine, Point::OnPlayerWon}) {
-        SCOPED_TRACE(point == Point::CompleteLine ? "complete line" : "OnPlayerWon");
-        Play(3, 1);
+    struct Case {
+        int stored;
+        Point point;
+        int loop;
+        const char* next;
+    };
+    for (const Case& c : {Case{1, Point::CompleteLine, 0, "start Level_3 loop0"},
+                          Case{1, Point::OnPlayerWon, 0, "start Level_3 loop0"},
+                          Case{2, Point::CompleteLine, 1, "start Level_1 loop1"},
+                          Case{2, Point::OnPlayerWon, 1, "start Level_1 loop1"}}) {
+        const Point point = c.point;
+        SCOPED_TRACE(fmt::format("level {} of 3, {}", c.stored + 1,
+                                 point == Point::CompleteLine ? "complete line" : "OnPlayerWon"));
+        std::filesystem::remove(dataDir / "events.jsonl");
+        SaveData::Instance().SaveLoopNum(0);
+        Play(3, c.stored);
         const std::string store = PlayerPrefs::Path();
         PlayerPrefs::Close();
         const bool stopped = test::KillAtStopPoint([&] {
@@ -143,8 +162,11 @@ TEST_F(RoundLifecycleTest, AKillRightAfterTheWinIsReportedOrAnnouncedKeepsTheWon
         });
         ASSERT_TRUE(stopped);
         PlayerPrefs::Open(store);
-        EXPECT_EQ(SaveData::Instance().GetLevel(), 2);
-        EXPECT_EQ(Reports().back(), "complete Level_2 loop0");
+        EXPECT_EQ(SaveData::Instance().GetLevel(), c.stored + 1);
+        EXPECT_EQ(SaveData::Instance().GetLoopNum(), c.loop);
+        EXPECT_EQ(Reports().back(), fmt::format("complete Level_{} loop0", c.stored + 1));
+        LoadScene(0);
+        EXPECT_EQ(Reports().back(), c.next);
     }
 }
 

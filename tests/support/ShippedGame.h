@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <string>
 
 #include "game/GameTypes.h"
@@ -7,6 +9,7 @@
 #include "platform/content/JsonScene.h"
 #include "platform/content/ProjectSettings.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/RectTransform.h"
@@ -55,6 +58,20 @@ protected:
         Tap({(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2});
     }
     static bool Shown(const std::string& name) { return GameObject::Find(name) != nullptr; }
+
+    // Steps frames until `done`, at most `seconds` of real time: house proofs run in child
+    // processes beside the frames, in real time.
+    bool StepUntilInRealTime(const std::function<bool()>& done, int seconds = 90) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (!done() && std::chrono::steady_clock::now() < deadline) StepFrames(1);
+        return done();
+    }
+    // The game scene plays a generated house: the holder beside the hand-made levels holds it.
+    static bool PlayingAHouse() {
+        GameObject* holder = GameObject::Find("GeneratedLevel");
+        return SceneManager::GetActiveScene().buildIndex == 2 && holder &&
+               holder->transform().ChildCount() > 0;
+    }
 };
 
 }  // namespace hh::test

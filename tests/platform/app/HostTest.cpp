@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -245,7 +246,8 @@ TEST(HostTest, GoingToTheBackgroundPausesAndSavesAndComingBackResumesWhereItWas)
 }
 
 // Runs the host on the cube scene with `args` after the program name; its exit code.
-int RunCube(std::vector<std::string> args, const GameDefinition::Configure& configure = {}) {
+int RunCube(std::vector<std::string> args, const GameDefinition::Configure& configure = {},
+            const std::vector<std::string>& progressFiles = {}) {
     args.insert(args.begin(), {"homeheist", "--headless"});
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
@@ -254,8 +256,38 @@ int RunCube(std::vector<std::string> args, const GameDefinition::Configure& conf
         return std::vector<std::shared_ptr<SceneSource>>{std::make_shared<CodeScene>("Cube", RedCubeScene)};
     };
     game.configure = configure;
+    game.progressFiles = progressFiles;
     Host host;
     return host.Run(static_cast<int>(argv.size()), argv.data(), game);
+}
+
+// The data folder's progress files the run started from come back in the replay's folder; a file
+// the game does not name is left out with a line.
+TEST(HostTest, AReplayStartsFromTheProgressFilesTheRunStartedFrom) {
+    std::random_device seed;
+    auto folder = std::filesystem::temp_directory_path() / ("homeheist-host-" + std::to_string(seed()));
+    const std::filesystem::path recorded = folder / "recorded", replayed = folder / "replayed";
+    std::filesystem::create_directories(recorded);
+    std::ofstream(recorded / "slot.txt") << "kept";
+    std::ofstream(recorded / "other.txt") << "not progress";
+    std::string file = (folder / "run.json").string();
+    LogCapture log;
+    ASSERT_EQ(RunCube({"--frames", "5", "--data", recorded.string(), "--record", file}, {},
+                      {"slot.txt", "gone.txt"}),
+              0);
+    auto recording = InputRecording::Load(file);
+    ASSERT_TRUE(recording);
+    EXPECT_EQ(recording->files, (std::map<std::string, std::string>{{"slot.txt", "kept"}}));
+    recording->files["other.txt"] = "written by someone else";
+    ASSERT_TRUE(recording->Save(file));
+
+    EXPECT_EQ(RunCube({"--data", replayed.string(), "--replay", file}, {}, {"slot.txt", "gone.txt"}), 0);
+    EXPECT_EQ((std::stringstream() << std::ifstream(replayed / "slot.txt").rdbuf()).str(), "kept");
+    EXPECT_FALSE(std::filesystem::exists(replayed / "other.txt"));
+    EXPECT_TRUE(log.Contains("other.txt is no progress file of this game"));
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }
 
 TEST(HostTest, ARecordedRunReplaysAndABrokenOrForeignReplayRunsNothing) {

@@ -8,6 +8,7 @@
 
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
+#include "platform/input/ScriptedInput.h"
 #include "tests/support/TestWorld.h"
 
 namespace hh {
@@ -57,6 +58,42 @@ TEST_F(InputRecordingTest, AReplayFromFileReproducesWhatTheFramesSaw) {
     EXPECT_EQ(Observe(30), original);
 }
 
+// A decision the game made while recording comes back in the replay's frame that read the same
+// input, after a trip through the file with the run's files and version.
+TEST_F(InputRecordingTest, ARecordedDecisionComesBackInTheFrameItWasMadeIn) {
+    StepFrames(2);
+    System().StartRecording();
+    StepFrames(3);
+    System().RecordDecision("door", {{"open", true}});
+    StepFrames(2);
+    InputRecording recording = System().StopRecording();
+    recording.files["slot.txt"] = "kept\n";
+    std::string path = (dataDir / "replay.json").string();
+    ASSERT_TRUE(recording.Save(path));
+    auto loaded = InputRecording::Load(path);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->version, InputRecording::currentVersion);
+    EXPECT_EQ(loaded->files, recording.files);
+    EXPECT_EQ(loaded->source, path);
+
+    StepFrames(4);
+    ScriptedInput& script = System().Script();
+    script.Play(*loaded);
+    EXPECT_TRUE(script.ReplaysDecisions());
+    std::vector<long long> away;
+    for (int frame = 0; frame < 5; ++frame) {
+        StepFrames(1);
+        auto next = script.NextDecision("door");
+        ASSERT_TRUE(next);
+        EXPECT_EQ(next->value, nlohmann::json({{"open", true}}));
+        away.push_back(next->framesAway);
+    }
+    EXPECT_EQ(away, (std::vector<long long>{2, 1, 0, -1, -2}));
+    EXPECT_FALSE(script.NextDecision("window"));
+    script.TakeDecision("door");
+    EXPECT_FALSE(script.NextDecision("door"));
+}
+
 TEST_F(InputRecordingTest, AnUnreadableRecordingIsReportedAndGivesNothing) {
     EXPECT_FALSE(InputRecording::Load((dataDir / "missing.json").string()));
     EXPECT_TRUE(log->Contains("could not be opened"));
@@ -85,7 +122,15 @@ TEST_F(InputRecordingTest, AnUnreadableRecordingIsReportedAndGivesNothing) {
           Case{R"({"frames": -3, "events": []})", "frames: expected a number from 0"},
           Case{R"({"prefs": {"Level": "two"}, "events": []})", "Level: expected a number"},
           Case{R"({"events": [{"frame": 0, "type": "KeyDown", "key": 7}]})",
-               "events[0]: key: expected a key name"}}) {
+               "events[0]: key: expected a key name"},
+          Case{R"({"version": 3, "events": []})", "version: expected a number from 1 to 2"},
+          Case{R"({"events": [], "decisions": [{"frame": 2, "value": 1}]})",
+               "decisions[0]: expected \"frame\", \"name\" and \"value\""},
+          Case{R"({"events": [], "decisions": {}})", "decisions: expected an array"},
+          // A file a replay restores stays in the data folder.
+          Case{R"({"events": [], "files": {"../prefs.sqlite": ""}})",
+               "files: \"../prefs.sqlite\": expected a plain file name"},
+          Case{R"({"events": [], "files": {"house.json": 1}})", "files: house.json: expected a text"}}) {
         std::string path = (dataDir / "bad.json").string();
         std::ofstream(path) << c.text;
         log->Clear();

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <btBulletDynamicsCommon.h>
+
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "tests/support/PhysicsFixture.h"
 
 namespace hh::test {
@@ -175,6 +178,93 @@ TEST_F(RigidbodyTest, PairFiltersApplyToEachColliderOfACompoundBody) {
         EXPECT_NEAR(resting, 0.25f, 0.05f);
         EXPECT_LT(sunk, resting - 0.3f);
     }
+}
+
+// Bodies that leave keep their Bullet objects for the next ones: a reused body starts exactly as a
+// new one, whatever the one before it was (kinematic, weightless, frozen, spinning, a compound on
+// another layer with a trigger, let through by the floor), and a reused collision object as a new
+// static one.
+TEST_F(RigidbodyTest, AReusedBodyStartsAsAFreshOne) {
+    BoxCollider& floor = Floor();
+    GameObject& used = Object("Used", {0, 3, 0});
+    auto* usedBody = used.AddComponent<Rigidbody>();
+    usedBody->mass = 7;
+    usedBody->drag = 4;
+    usedBody->angularDrag = 3;
+    usedBody->useGravity = false;
+    usedBody->constraints = FreezePositionY | FreezeRotation;
+    used.layer = 9;
+    for (float x : {-1.0f, 1.0f}) {
+        GameObject& end = Object("End", {x, 3, 0});
+        end.transform().SetParent(&used.transform());
+        end.layer = 9;
+        auto* sphere = end.AddComponent<SphereCollider>();
+        sphere->friction = 0.1f;
+        sphere->bounciness = 0.9f;
+    }
+    GameObject& sensor = Object("Sensor", {0, 3, 0});
+    sensor.transform().SetParent(&used.transform());
+    sensor.AddComponent<BoxCollider>()->isTrigger = true;
+    Steps(2);
+    usedBody->SetVelocity({3, 0, 1});
+    usedBody->AddTorque({0, 5, 0}, ForceMode::Impulse);
+    usedBody->isKinematic = true;
+    Steps(3);
+    PhysicsSystem& system = *PhysicsSystem::Current();
+    const btCollisionObject* usedObject =
+        system.CollisionObjectOf(*used.GetComponentInChildren<SphereCollider>());
+    const btCollisionObject* usedTrigger = system.CollisionObjectOf(*sensor.GetComponent<BoxCollider>());
+    // Something that let the old body through (as a puppet does with a carried item) meets the new one.
+    system.CollisionObjectOf(floor)->setIgnoreCollisionCheck(usedObject, true);
+    used.SetActive(false);
+    Steps(1);
+
+    // Made in the same step, one on the left storage and one on new storage.
+    Rigidbody& reused = DynamicBox("Reused", {-4, 2, 0});
+    BoxCollider& reusedStatic = Box("ReusedStatic", {-4, 0.2f, 4}, {1, 0.4f, 1});
+    Rigidbody& fresh = DynamicBox("Fresh", {4, 2, 0});
+    BoxCollider& freshStatic = Box("FreshStatic", {4, 0.2f, 4}, {1, 0.4f, 1});
+    const auto* a = btRigidBody::upcast(system.CollisionObjectOf(*reused.GetComponent<Collider>()));
+    const auto* b = btRigidBody::upcast(system.CollisionObjectOf(*fresh.GetComponent<Collider>()));
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(a, usedObject) << "the body left by the one that went is reused";
+    ASSERT_EQ(system.CollisionObjectOf(reusedStatic), usedTrigger) << "so is its trigger's object";
+    auto same = [](const btVector3& x, const btVector3& y) { return x.distance(y) < 1e-6f; };
+    EXPECT_EQ(a->getInvMass(), b->getInvMass());
+    EXPECT_TRUE(same(a->getLocalInertia(), b->getLocalInertia()));
+    EXPECT_TRUE(same(a->getLinearVelocity(), b->getLinearVelocity()));
+    EXPECT_TRUE(same(a->getAngularVelocity(), b->getAngularVelocity()));
+    EXPECT_TRUE(same(a->getLinearFactor(), b->getLinearFactor()));
+    EXPECT_TRUE(same(a->getAngularFactor(), b->getAngularFactor()));
+    EXPECT_TRUE(same(a->getGravity(), b->getGravity()));
+    EXPECT_TRUE(same(a->getTotalForce(), b->getTotalForce()));
+    EXPECT_TRUE(same(a->getTotalTorque(), b->getTotalTorque()));
+    EXPECT_EQ(a->getLinearDamping(), b->getLinearDamping());
+    EXPECT_EQ(a->getAngularDamping(), b->getAngularDamping());
+    EXPECT_EQ(a->getFriction(), b->getFriction());
+    EXPECT_EQ(a->getRestitution(), b->getRestitution());
+    EXPECT_EQ(a->getCollisionFlags(), b->getCollisionFlags());
+    EXPECT_EQ(a->getFlags(), b->getFlags());
+    EXPECT_EQ(a->getActivationState(), b->getActivationState());
+    EXPECT_EQ(a->getCollisionShape()->getShapeType(), b->getCollisionShape()->getShapeType());
+    EXPECT_EQ(a->getBroadphaseHandle()->m_collisionFilterGroup,
+              b->getBroadphaseHandle()->m_collisionFilterGroup);
+    const btCollisionObject* s = system.CollisionObjectOf(reusedStatic);
+    const btCollisionObject* t = system.CollisionObjectOf(freshStatic);
+    EXPECT_EQ(s->getCollisionFlags(), t->getCollisionFlags());
+    EXPECT_EQ(s->getActivationState(), t->getActivationState());
+
+    // Both fall, land and come to rest alike; each static box stops a body dropped on it.
+    Rigidbody& onReused = DynamicBox("OnReused", {-4, 2, 4}, Vector3(0.5f));
+    Rigidbody& onFresh = DynamicBox("OnFresh", {4, 2, 4}, Vector3(0.5f));
+    for (int step = 0; step < 120; ++step) {
+        Steps(1);
+        ASSERT_NEAR(reused.transform().Position().y, fresh.transform().Position().y, 1e-5f) << step;
+        ASSERT_NEAR(reused.transform().Position().x + 8, fresh.transform().Position().x, 1e-5f) << step;
+    }
+    EXPECT_NEAR(reused.transform().Position().y, 0.5f, 0.05f);
+    EXPECT_NEAR(onReused.transform().Position().y, 0.65f, 0.05f);
+    EXPECT_NEAR(onFresh.transform().Position().y, 0.65f, 0.05f);
 }
 
 TEST_F(RigidbodyTest, ShapesStopAFallWhereTheirSurfaceIs) {

@@ -337,40 +337,44 @@ std::string KeyName(int i) {
 
 // Child side: writes generation after generation to every key, in key order, until killed. Tells `ready`
 // once a whole generation is in, so the kill lands during the burst.
-[[noreturn]] void WriteGenerationsUntilKilled(const std::string& file, int ready) {
-    if (!PlayerPrefs::Open(file)) _exit(1);
-    for (int generation = PlayerPrefs::GetInt(KeyName(0)) + 1;; ++generation) {
-        for (int i = 0; i < keyCount; ++i) PlayerPrefs::SetInt(KeyName(i), generation);
-        if (ready < 0) continue;
-        char byte = 1;
-        [[maybe_unused]] ssize_t written = write(ready, &byte, 1);
-        close(ready);
-        ready = -1;
+// Writes generation after generation with `write` in a child process, which says when the first
+// is written, and kills it at a random moment after that.
+void KillMidBurst(const std::string& file, void (*write)(int generation)) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(ends[0]);
+        if (!PlayerPrefs::Open(file)) _exit(1);
+        for (int generation = PlayerPrefs::GetInt(KeyName(0)) + 1;; ++generation) {
+            write(generation);
+            if (ends[1] < 0) continue;
+            char byte = 1;
+            [[maybe_unused]] ssize_t written = ::write(ends[1], &byte, 1);
+            close(ends[1]);
+            ends[1] = -1;
+        }
     }
+    close(ends[1]);
+    char byte = 0;
+    ssize_t started = read(ends[0], &byte, 1);
+    close(ends[0]);
+    std::this_thread::sleep_for(std::chrono::microseconds(Random::Range(0, 30000)));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_EQ(started, 1) << "the writer never finished a generation";
+    ASSERT_TRUE(WIFSIGNALED(status));
 }
 
 TEST_F(PlayerPrefsTest, KilledMidBurstEveryKeyHoldsItsOldOrNewValue) {
     int lastGeneration = 0;
     for (int round = 0; round < 5; ++round) {
         SCOPED_TRACE(round);
-        int ends[2];
-        ASSERT_EQ(pipe(ends), 0);
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(ends[0]);
-            WriteGenerationsUntilKilled(path, ends[1]);
-        }
-        close(ends[1]);
-        char byte = 0;
-        ssize_t started = read(ends[0], &byte, 1);
-        close(ends[0]);
-        std::this_thread::sleep_for(std::chrono::microseconds(Random::Range(0, 30000)));
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_EQ(started, 1) << "the writer never finished a generation";
-        ASSERT_TRUE(WIFSIGNALED(status));
+        ASSERT_NO_FATAL_FAILURE(KillMidBurst(path, [](int generation) {
+            for (int i = 0; i < keyCount; ++i) PlayerPrefs::SetInt(KeyName(i), generation);
+        }));
 
         LogCapture log;
         ASSERT_TRUE(PlayerPrefs::Open(path));
@@ -391,4 +395,19 @@ TEST_F(PlayerPrefsTest, KilledMidBurstEveryKeyHoldsItsOldOrNewValue) {
 }
 
 }  // namespace
+// Values stored together, such as the level won and the loop count, are never seen apart.
+TEST_F(PlayerPrefsTest, KilledWhileStoringValuesTogetherTheyHoldAllOldOrAllNewValues) {
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_NO_FATAL_FAILURE(KillMidBurst(path, [](int generation) {
+            PlayerPrefs::SetInts({{KeyName(0), generation}, {KeyName(1), -generation}});
+        }));
+        ASSERT_TRUE(PlayerPrefs::Open(path));
+        const int first = PlayerPrefs::GetInt(KeyName(0)), second = PlayerPrefs::GetInt(KeyName(1));
+        PlayerPrefs::Close();
+        EXPECT_GT(first, 0);
+        EXPECT_EQ(second, -first);
+    }
+}
+
 }  // namespace hh
