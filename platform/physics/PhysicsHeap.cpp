@@ -38,8 +38,8 @@ struct Heap {
     std::size_t slabCount = 0;
     std::array<FreeBlock*, classSizes.size()> freeBlocks{};
     // The unused tail of each class's newest slab.
-    std::array<std::uintptr_t, classSizes.size()> next{};
-    std::array<std::uintptr_t, classSizes.size()> end{};
+    std::array<char*, classSizes.size()> next{};
+    std::array<char*, classSizes.size()> end{};
 };
 
 constinit Heap heap{};
@@ -72,8 +72,8 @@ bool AddSlab(int sizeClass) {
     std::copy_backward(at, first + heap.slabCount, first + heap.slabCount + 1);
     *at = {base, sizeClass};
     ++heap.slabCount;
-    heap.next[static_cast<std::size_t>(sizeClass)] = base;
-    heap.end[static_cast<std::size_t>(sizeClass)] = base + slabSize;
+    heap.next[static_cast<std::size_t>(sizeClass)] = static_cast<char*>(memory);
+    heap.end[static_cast<std::size_t>(sizeClass)] = static_cast<char*>(memory) + slabSize;
     ASAN_POISON_MEMORY_REGION(memory, slabSize);
     return true;
 }
@@ -85,8 +85,9 @@ void* Carve(int sizeClass) {
         heap.freeBlocks[c] = block->next;
         return block;
     }
-    if (heap.end[c] - heap.next[c] < classSizes[c] && !AddSlab(sizeClass)) return nullptr;
-    auto* block = reinterpret_cast<void*>(heap.next[c]);
+    if (static_cast<std::size_t>(heap.end[c] - heap.next[c]) < classSizes[c] && !AddSlab(sizeClass))
+        return nullptr;
+    void* block = heap.next[c];
     heap.next[c] += classSizes[c];
     ASAN_UNPOISON_MEMORY_REGION(block, classSizes[c]);
     return block;
