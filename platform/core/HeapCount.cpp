@@ -64,6 +64,10 @@ void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
 
 namespace hh {
 
+void HeapCount::Count() {
+    Note();
+}
+
 int64_t HeapCount::Total() {
     return allocations.load(std::memory_order_relaxed);
 }

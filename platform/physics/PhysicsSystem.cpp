@@ -15,6 +15,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsHeap.h"
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/physics/RayBroadphase.h"
 
@@ -85,6 +86,7 @@ public:
 }  // namespace
 
 PhysicsSystem::PhysicsSystem() : ignored(&pairPool), pairs(&pairPool) {
+    PhysicsHeap::Install();
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
     broadphase = std::make_unique<RayBroadphase>();

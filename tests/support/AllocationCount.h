@@ -4,7 +4,8 @@
 
 namespace hh::test {
 
-// Counts the calls of the global operator new (every form) made while it lives.
+// Counts the calls of the global operator new (every form) and the heap allocations of Bullet's
+// allocator made while it lives.
 class AllocationCount {
 public:
     AllocationCount();
