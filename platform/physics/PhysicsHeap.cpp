@@ -14,7 +14,7 @@
 namespace hh {
 namespace {
 
-constexpr std::size_t slabSize = 64 * 1024;
+constexpr std::size_t slabSize = std::size_t{64} * 1024;
 // At most 1.5 times a request; Bullet asks for its size plus a pointer and alignment padding.
 constexpr std::array<std::size_t, 15> classSizes{32,  48,  64,   96,   128,  192,  256, 384,
                                                  512, 768, 1024, 1536, 2048, 3072, 4096};
