@@ -374,6 +374,8 @@ void RigidbodyEntry::Sync(btDiscreteDynamicsWorld& world) {
         body->setInterpolationWorldTransform(pose);
         motion->setWorldTransform(pose);
         body->activate(true);
+        // A query before the next step finds the body where it now stands.
+        if (body->getBroadphaseHandle()) world.updateSingleAabb(body.get());
     }
     // Attached triggers follow the body.
     btTransform pose = isKinematic ? btTransform() : body->getWorldTransform();

@@ -347,7 +347,8 @@ TEST_F(QueryTest, RaysSeeStillCollidersThatMovedCameOrWentSinceTheLastRay) {
     const std::vector<Case> cases = {
         {"none", [] {}, "Crate", 2.5f},
         {"the sleeping crate moved aside by hand", moved(crate, {5, 0.5f, 3}), "Wall", 5.75f},
-        // A moved body gets its broadphase box in the step.
+        // A body moved by hand has its broadphase box once the transforms are synced.
+        {"the sleeping crate moved back across the ray by hand", moved(crate, {0, 0.5f, 3}), "Crate", 2.5f},
         {"the sleeping crate moved back across the ray, a step on",
          [&] {
              crate.transform().SetPosition({0, 0.5f, 3});
