@@ -55,7 +55,7 @@ void ParticleSystem::Update() {
 
 void ParticleSystem::Play(bool withChildren) {
     if (withChildren) {
-        for (ParticleSystem* system : GetComponentsInChildren<ParticleSystem>()) system->Play(false);
+        for (ParticleSystem* system : Family()) system->Play(false);
         return;
     }
     playing = true;
@@ -66,10 +66,16 @@ void ParticleSystem::Play(bool withChildren) {
 
 void ParticleSystem::Stop(bool withChildren) {
     if (withChildren) {
-        for (ParticleSystem* system : GetComponentsInChildren<ParticleSystem>()) system->Stop(false);
+        for (ParticleSystem* system : Family()) system->Stop(false);
         return;
     }
     playing = false;
+}
+
+const std::vector<ParticleSystem*>& ParticleSystem::Family() {
+    family.clear();
+    gameObject().GetComponentsInChildren(family);
+    return family;
 }
 
 void ParticleSystem::Clear() {

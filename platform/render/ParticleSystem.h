@@ -78,12 +78,16 @@ private:
 
     void Simulate(float dt);
     float Uniform(float low, float high);
+    // This system and those below it, refilled into a kept list: an effect played again allocates
+    // nothing.
+    const std::vector<ParticleSystem*>& Family();
 
     std::vector<Particle> particles;
     std::shared_ptr<Mesh> sprites;
     // The sprites being rebuilt, kept so that particles drawn every frame reuse their storage.
     std::vector<Mesh::Vertex> vertices;
     std::vector<uint32_t> indices;
+    std::vector<ParticleSystem*> family;
     std::minstd_rand random;
     bool playing = false;
     float playTime = 0;

@@ -7,6 +7,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "tests/support/AllocationCount.h"
 #include "tests/support/TestWorld.h"
 
 namespace hh::test {
@@ -136,6 +137,25 @@ TEST_F(ParticleSystemTest, PlayEmitsStopLetsTheLastOnesDieAndDeactivationClears)
     particles->playOnAwake = true;
     object->SetActive(true);
     EXPECT_TRUE(particles->IsPlaying()) << "activation plays a play-on-awake system";
+}
+
+// An effect with a system below it, played a second time (an emoji over a homeowner), reaches both
+// and allocates nothing.
+TEST_F(ParticleSystemTest, AnEffectPlayedAgainReachesItsChildrenAndAllocatesNothing) {
+    GameObject* spark = GameObject::Create("Spark");
+    spark->transform().SetParent(&object->transform());
+    auto* child = spark->AddComponent<ParticleSystem>();
+    child->playOnAwake = false;
+    particles->Play();
+    StepSeconds(0.4f);
+    particles->Stop();
+    StepSeconds(0.6f);
+    AllocationCount count;
+    particles->Play();
+    EXPECT_TRUE(child->IsPlaying());
+    particles->Stop();
+    EXPECT_FALSE(child->IsPlaying());
+    EXPECT_EQ(count.Count(), 0);
 }
 
 TEST_F(ParticleSystemTest, MainSettingsWriteThroughAndOnlyChangeLaterParticles) {
