@@ -5,7 +5,8 @@
 
 #include "framework/GameplayManager.h"
 #include "framework/SaveData.h"
-#include "heist/ItemData.h"
+#include "heist/ItemManager.h"
+#include "heist/ItemTarget.h"
 #include "heist/PlayerTaker.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -67,9 +68,9 @@ bool FirstTimeHints::Done(Step step) const {
         case Step::Carry:
             return Holding() && travelled >= learnDistance;
         case Step::Deliver:
-            hh::FindObjectsOfType(itemScratch, true);
-            return std::any_of(itemScratch.begin(), itemScratch.end(),
-                               [](const ItemData* item) { return item->state == ItemStateEnum::Done; });
+            return std::ranges::any_of(
+                ItemManager::Instance().targets,
+                [](const hh::Ref<ItemTarget>& target) { return target && target->done; });
         case Step::Count:
             break;
     }

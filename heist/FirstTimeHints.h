@@ -8,7 +8,6 @@
 #include "platform/core/Ref.h"
 #include "platform/core/TypeRegistry.h"
 
-class ItemData;
 class PlayerTaker;
 class UiHint;
 
@@ -45,6 +44,4 @@ private:
     float travelled = 0;
     hh::Vector3 lastPosition{0};
     bool tracking = false;
-    // The deliver step looks at the items every frame: the list keeps its storage.
-    mutable std::vector<ItemData*> itemScratch;
 };
