@@ -53,7 +53,10 @@ RenderSystem::~RenderSystem() {
 void RenderSystem::Attach(GraphicsContext* newContext) {
     if (renderer) {
         renderer.reset();
-        Debug::Log("Render: the GL objects at their largest, {}", GpuMemory::Describe(GpuMemory::Largest()));
+        // A run that drew nothing made none: no line.
+        if (GpuMemory::Sum(GpuMemory::Largest()) > 0)
+            Debug::Log("Render: the GL objects at their largest, {}",
+                       GpuMemory::Describe(GpuMemory::Largest()));
         GpuMemory::ResetLargest();
     }
     context = newContext;
