@@ -63,22 +63,15 @@ LayerMask Walls() {
     return LayerMask::GetMask("House/Block");
 }
 
-// The first component of type T that `keep` accepts, if any. The list is kept between calls: the
-// bot looks for panels every second.
-template <class T, class Keep>
-T* FirstOf(Keep keep) {
-    static std::vector<T*> found;
-    FindObjectsOfType(found);
-    auto first = std::find_if(found.begin(), found.end(), keep);
-    T* kept = first == found.end() ? nullptr : *first;
-    found.clear();
-    return kept;
-}
-
 // The first shown component of type T, if any.
 template <class T>
 T* Shown() {
-    return FirstOf<T>([](T* found) { return found->gameObject().ActiveInHierarchy(); });
+    T* shown = nullptr;
+    VisitObjectsOfType<T>(false, [&shown](T* found) {
+        if (found->gameObject().ActiveInHierarchy()) shown = found;
+        return !shown;
+    });
+    return shown;
 }
 
 }  // namespace
@@ -466,7 +459,7 @@ void AutoplayBot::PressPanelButton() {
     Button* won = shown(Shown<UiPanel_Win>());
     if (!won) return;
     // After the last level the loop goes on in the grid house: back to the home screen.
-    AutoplayRun* run = FirstOf<AutoplayRun>([](AutoplayRun*) { return true; });
+    AutoplayRun* run = FindObjectOfType<AutoplayRun>();
     if (run && run->GridHouseNext()) {
         Script().Key(KeyCode::Escape, 0, 0.05f);
         return;

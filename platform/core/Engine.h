@@ -203,30 +203,41 @@ std::vector<T*> FindObjectsOfType(bool includeInactive) {
     return found;
 }
 
-template <class T>
-void FindObjectsOfType(std::vector<T*>& found, bool includeInactive) {
-    found.clear();
+// Hands every live component of type T, in the engine's order, to `take` until it returns false.
+template <class T, class Take>
+void VisitObjectsOfType(bool includeInactive, Take&& take) {
+    // One reference captured: the walk's callable stays within std::function's own storage.
+    struct Walk {
+        Take& take;
+        bool more = true;
+    } walk{take};
     Engine::Get().ForEachObject(
-        [&](GameObject& object) {
+        [&walk](GameObject& object) {
             for (const auto& component : object.Components()) {
+                if (!walk.more) return;
                 if (auto* typed = dynamic_cast<T*>(component.get()); typed && typed->IsAlive())
-                    found.push_back(typed);
+                    walk.more = walk.take(typed);
             }
         },
         includeInactive);
 }
 
 template <class T>
+void FindObjectsOfType(std::vector<T*>& found, bool includeInactive) {
+    found.clear();
+    VisitObjectsOfType<T>(includeInactive, [&found](T* typed) {
+        found.push_back(typed);
+        return true;
+    });
+}
+
+template <class T>
 T* FindObjectOfType(bool includeInactive) {
     T* first = nullptr;
-    Engine::Get().ForEachObject(
-        [&](GameObject& object) {
-            for (const auto& component : object.Components()) {
-                if (first) return;
-                if (auto* typed = dynamic_cast<T*>(component.get()); typed && typed->IsAlive()) first = typed;
-            }
-        },
-        includeInactive);
+    VisitObjectsOfType<T>(includeInactive, [&first](T* typed) {
+        first = typed;
+        return false;
+    });
     return first;
 }
 

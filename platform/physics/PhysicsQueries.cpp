@@ -426,11 +426,10 @@ int PhysicsSystem::RaycastFan(const Vector3& origin, std::span<const Vector3> di
                               std::span<RaycastHit> hits, float maxDistance, uint32_t mask,
                               bool hitTriggers) {
     const size_t count = std::min(directions.size(), hits.size());
-    for (size_t i = count; i < hits.size(); ++i) hits[i] = {};
-    if (!(maxDistance > 0) || !IsFinite(origin)) {
-        for (RaycastHit& hit : hits) hit = {};
-        return 0;
-    }
+    // Hits past the directions, or all of them when nothing can be hit, are misses.
+    const bool castable = maxDistance > 0 && IsFinite(origin);
+    for (size_t i = castable ? count : 0; i < hits.size(); ++i) hits[i] = {};
+    if (!castable) return 0;
     Sync(false);
     const float length = std::min(maxDistance, maxCastDistance);
     const btVector3 from = ToBullet(origin);
